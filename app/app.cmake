@@ -4,6 +4,7 @@ add_library(kestrova_app STATIC
   device_list_model.cpp
   device_option_ui.cpp
   exchange_rules.cpp
+  family_pages.cpp
   file_dialogs.cpp
   frame_rules.cpp
   lighting_sync_thread.cpp

@@ -1,5 +1,6 @@
 #include "app/device_list.h"
 
+#include "app/family_pages.h"
 #include "devices/page/receiver_link.h"
 #include "platform/trace.h"
 #include "ui/dialog_builder.h"
@@ -82,7 +83,7 @@ void CDeviceList::Arrival(int slot)
         return;
     CVelmoraUSBDevice* page = PageOf(identitySlot);
     if (!page)
-        page = CreatePage(family, identity);
+        page = CreatePage(DeviceFamilyTable[static_cast<size_t>(family)], identity);
     if (!page)
         return;
     const DeviceRecord arrived = slotList_.Slot(slot);
@@ -195,10 +196,9 @@ void CDeviceList::AwaitLinkThenCheck(CVelmoraUSBDevice* page, CDeviceOptionUI* e
         });
 }
 
-CVelmoraUSBDevice* CDeviceList::BuildPage(int family)
+CVelmoraUSBDevice* CDeviceList::BuildPage(const FamilyPageSetup& setup)
 {
-    const QString layout = QString::fromLatin1(DevicePageTable[static_cast<size_t>(family)].pageLayout);
-    QWidget* root = CDialogBuilder::Create(layout, builder_, nullptr);
+    QWidget* root = CDialogBuilder::Create(QString::fromLatin1(setup.pageLayout), builder_, nullptr);
     if (auto* page = qobject_cast<CVelmoraUSBDevice*>(root))
         return page;
     // A family without a page of its own yet: the base page around its layout.
@@ -210,39 +210,40 @@ CVelmoraUSBDevice* CDeviceList::BuildPage(int family)
     return page;
 }
 
-CVelmoraUSBDevice* CDeviceList::CreatePage(int family, const DeviceRecord& identity)
+CVelmoraUSBDevice* CDeviceList::CreatePage(const DeviceFamilyRecord& family, const DeviceRecord& identity)
 {
     if (!deviceSwitch_ || !powerSwitch_ || !selectLayout_ || !selectLayout_->layout())
         return nullptr;
-    const DevicePageRow& row = DevicePageTable[static_cast<size_t>(family)];
-    const DeviceFamilyRow& familyRow = DeviceFamilyTable[static_cast<size_t>(family)];
-    CVelmoraUSBDevice* page = BuildPage(family);
+    const FamilyPageSetup* setup = FamilyPageSetupOf(family.kind);
+    if (!setup)
+        return nullptr;
+    CVelmoraUSBDevice* page = BuildPage(*setup);
     page->SetDeviceKind(identity.kind);
     page->SetInterfaceRole(identity.role);
     page->SetIdentity(identity);
-    page->SetDataIndex(familyRow.dataIndex);
-    page->SetLightCount(row.lightCount);
-    page->SetKeyCount(row.keyCount);
-    page->SetPowerDisplay(row.powerDisplay);
-    page->SetInitialValue(row.initialValue);
-    page->SetFamilyName(QString::fromLatin1(familyRow.familyName));
-    page->SetLightPanelName(QString::fromLatin1(row.lightPanelName));
-    page->SetLayoutPath(QString::fromLatin1(row.pageLayout));
+    page->SetDataIndex(family.dataIndex);
+    page->SetLightCount(setup->lightCount);
+    page->SetKeyCount(setup->keyCount);
+    page->SetPowerDisplay(setup->powerDisplay);
+    page->SetInitialValue(setup->initialValue);
+    page->SetFamilyName(QString::fromLatin1(family.familyName));
+    page->SetLightPanelName(QString::fromLatin1(setup->lightPanelName));
+    page->SetLayoutPath(QString::fromLatin1(setup->pageLayout));
     page->BindKeyAndLightControls();
     pages_.Add(page);
     deviceSwitch_->addWidget(page);
-    AddEntry(page, family);
+    AddEntry(page, *setup);
     emit PageCreated(page);
     return page;
 }
 
-void CDeviceList::AddEntry(CVelmoraUSBDevice* page, int family)
+void CDeviceList::AddEntry(CVelmoraUSBDevice* page, const FamilyPageSetup& setup)
 {
     auto* power = new CMpDevicePowerUI;
     power->SetDeviceKind(page->GetDeviceKind());
     const int powerTab = powerSwitch_->addWidget(power);
-    const int powerIndex = DevicePageTable[static_cast<size_t>(family)].powerDisplay ? powerTab : -1;
-    auto* entry = new CDeviceOptionUI(model_.Add(), page, power, powerIndex);
+    const int powerIndex = setup.powerDisplay ? powerTab : -1;
+    auto* entry = new CDeviceOptionUI(model_.Add(), QString::fromLatin1(setup.entryLayout), page, power, powerIndex);
     selectLayout_->layout()->addWidget(entry);
     entries_.append(entry);
     connect(entry, &CDeviceOptionUI::Clicked, this, [this](int index) {

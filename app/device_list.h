@@ -16,6 +16,7 @@
 #include <QStackedWidget>
 
 class IDialogBuilderCallback;
+struct FamilyPageSetup;
 
 // The device pages the main window owns, by family, and the current one:
 // the page of the selected, visible entry of the device list.
@@ -69,9 +70,9 @@ signals:
 
 private:
     CVelmoraUSBDevice* PageOf(int identitySlot) const;
-    CVelmoraUSBDevice* CreatePage(int family, const DeviceRecord& identity);
-    CVelmoraUSBDevice* BuildPage(int family);
-    void AddEntry(CVelmoraUSBDevice* page, int family);
+    CVelmoraUSBDevice* CreatePage(const DeviceFamilyRecord& family, const DeviceRecord& identity);
+    CVelmoraUSBDevice* BuildPage(const FamilyPageSetup& setup);
+    void AddEntry(CVelmoraUSBDevice* page, const FamilyPageSetup& setup);
     void ConnectControl(CVelmoraUSBDevice* page, const DeviceRecord& slot);
     void Disconnect(CVelmoraUSBDevice* page);
     void SwitchConnection(CVelmoraUSBDevice* page, int identitySlot);

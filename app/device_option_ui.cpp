@@ -137,12 +137,12 @@ const char* CategoryPrefix(DeviceCategory category)
     }
 }
 
-CDeviceOptionUI::CDeviceOptionUI(int index, CVelmoraUSBDevice* page, CMpDevicePowerUI* power, int powerIndex,
-                                 QWidget* parent)
+CDeviceOptionUI::CDeviceOptionUI(int index, const QString& layout, CVelmoraUSBDevice* page, CMpDevicePowerUI* power,
+                                 int powerIndex, QWidget* parent)
     : QWidget(parent), index_(index), page_(page), power_(power), powerIndex_(powerIndex),
       category_(CategoryOfKind(page ? page->GetDeviceKind() : 0))
 {
-    if (QWidget* root = CDialogBuilder::BuildInto(this, QStringLiteral("XML\\CustomControlXML\\DeviceOption.xml"))) {
+    if (QWidget* root = CDialogBuilder::BuildInto(this, layout)) {
         select_ = root->findChild<QPushButton*>(QStringLiteral("device_select"));
         synchro_ = root->findChild<QPushButton*>(QStringLiteral("synchro_device_select"));
         name_ = root->findChild<QLabel*>(QStringLiteral("device_select_name"));

@@ -52,8 +52,9 @@ public:
     static constexpr int kFailureWrap = 20;
     static constexpr int kMinKeepAliveMs = 50000;
 
-    CDeviceOptionUI(int index, CVelmoraUSBDevice* page, CMpDevicePowerUI* power, int powerIndex,
-                    QWidget* parent = nullptr);
+    // Built from `layout`, the entry layout of the page's family.
+    CDeviceOptionUI(int index, const QString& layout, CVelmoraUSBDevice* page, CMpDevicePowerUI* power,
+                    int powerIndex, QWidget* parent = nullptr);
 
     int Index() const { return index_; }
     CVelmoraUSBDevice* Page() const { return page_; }

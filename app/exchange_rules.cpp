@@ -43,7 +43,7 @@ QByteArray WorkToolStatusBlock()
     for (const QString& part : QString::fromLatin1(kProgramVersion).split(QLatin1Char('.')))
         writer.Put(part.toUInt());
     writer.Put(static_cast<uint32_t>(DeviceFamilyTable.size()));
-    for (const DeviceFamilyRow& family : DeviceFamilyTable) {
+    for (const DeviceFamilyRecord& family : DeviceFamilyTable) {
         writer.Put(family.vendorId);
         writer.Put(family.productId);
         writer.Put(family.kind);

@@ -14,6 +14,8 @@
 #include <QLayout>
 #include <QStackedWidget>
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kItemLayout = "XML\\CustomControlXML\\device_Update_list_item.xml";
@@ -22,14 +24,20 @@ constexpr const char* kLastCheckFile = "updatetime.config";
 constexpr int kListTab = 0;
 constexpr int kConfirmTab = 1;
 
-UpdateRecord UpToDateRecord(const char* nameId, const UpdateIdentityRow& identity)
+UpdateRecord UpToDateRecord(const UpdateIdentity& identity)
 {
     UpdateRecord record;
     record.state = UpdateState::UpToDate;
-    record.name = QString::fromLatin1(nameId);
+    record.name = QString::fromLatin1(identity.nameId);
     record.currentVersion = QString::fromLatin1(identity.versionText);
     record.tooltip = QString::fromLatin1(identity.modelCode);
     return record;
+}
+
+bool HasFamilyPage(const CDevicePages& pages, uint16_t familyKind)
+{
+    return std::any_of(pages.all.begin(), pages.all.end(),
+                       [familyKind](const CVelmoraUSBDevice* page) { return page->Identity().kind == familyKind; });
 }
 
 QString Today()
@@ -42,18 +50,10 @@ QString Today()
 
 std::vector<UpdateRecord> UpdateRecordsOf(const CDevicePages& pages)
 {
-    // Rows of the update identities: mouse, keyboard, headset, program.
-    const std::array<std::pair<const QList<CVelmoraUSBDevice*>*, const char*>, 4> families = {{
-        {&pages.mice, "ms_device_name_text"},
-        {&pages.keyboards, "kb_device_name_text"},
-        {&pages.headsets, "hd_device_name_text"},
-        {nullptr, "app_device_name_text"},
-    }};
     std::vector<UpdateRecord> records;
-    for (size_t row = 0; row < families.size(); ++row) {
-        const auto& [present, nameId] = families[row];
-        if (!present || !present->isEmpty())
-            records.push_back(UpToDateRecord(nameId, UpdateIdentityTable[row]));
+    for (const UpdateIdentity& identity : UpdateIdentityTable) {
+        if (identity.familyKind == kProgramItem || HasFamilyPage(pages, identity.familyKind))
+            records.push_back(UpToDateRecord(identity));
     }
     return records;
 }

@@ -1,6 +1,7 @@
 #include "services/update_items.h"
 
 #include "profiles/json_file.h"
+#include "transport/device_table.h"
 
 #include <algorithm>
 #include <array>
@@ -27,6 +28,13 @@ const Json::Value* Member(const Json::Value* object, std::string_view name)
 }
 
 }  // namespace
+
+const std::array<UpdateIdentity, 4> UpdateIdentityTable = {{
+    {kKindMouseCable, "ms_device_name_text", 1, 1, 0, "KELVO", "PL52R31C", "MS", "MS", ""},
+    {kKindKeyboard, "kb_device_name_text", 1, 1, 0, "KELVO", "PL52R30C", "KB", "KB", ""},
+    {kKindHeadset, "hd_device_name_text", 2, 1, 0, "KELVO", "PL52R22C_1", "Q71", "Q71", ""},
+    {kProgramItem, "app_device_name_text", 0, 1, 0, "KELVO", "ALL", "Q71_BX2_BX1", "AP", "V0101"},
+}};
 
 const char* UpdateStateTextId(UpdateState state)
 {

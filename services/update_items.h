@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +45,26 @@ struct UpdateRecord {
     bool checkEnabled = false;
     int progress = 0;  // percent
 };
+
+// Who an item of the list is to the update program: a device family, found
+// by the kind of its DeviceFamilyRecord, or the program itself. The version
+// slot is 0 here; the update window fills its own copy with the device's
+// firmware version.
+struct UpdateIdentity {
+    uint16_t familyKind;  // kProgramItem for the program
+    const char* nameId;   // the item's name in the list
+    uint32_t typeCode;
+    uint32_t flag;
+    uint32_t versionSlot;
+    const char* maker;
+    const char* modelCode;
+    const char* productType;
+    const char* productSubType;
+    const char* versionText;
+};
+inline constexpr uint16_t kProgramItem = 0;
+// In the list's order: mouse, keyboard, headset, the program.
+extern const std::array<UpdateIdentity, 4> UpdateIdentityTable;
 
 const char* UpdateStateTextId(UpdateState state);
 const char* UpdateWindowStatusTextId(UpdateWindowStatus status);

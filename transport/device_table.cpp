@@ -25,11 +25,6 @@ DeviceRecord Row(uint16_t vendorId, uint16_t productId, uint16_t interfaceNumber
     return row;
 }
 
-constexpr const char* kEntryLayout = "XML\\CustomControlXML\\DeviceOption.xml";
-constexpr const char* kTabHeaderName = "tab_header_device";
-constexpr const char* kPowerSwitchName = "device_power_switch";
-constexpr const char* kLightPanelName = "kelvo_light";
-
 bool SameFourIdentifiers(const DeviceRecord& a, const DeviceRecord& b)
 {
     return a.vendorId == b.vendorId && a.productId == b.productId && a.collectionNumber == b.collectionNumber &&
@@ -71,29 +66,11 @@ const std::array<DeviceRecord, kSupportedDeviceCount> SupportedDeviceTable = {
     Row(kHeadsetVendor, kHeadsetProduct, 3, 0, kKindHeadset, kRoleControl, kConsumerPage, kConsumerUsage, 0, 0),
 };
 
-const std::array<DeviceFamilyRow, kDeviceFamilyCount> DeviceFamilyTable = {{
-    {kEntryLayout, kTabHeaderName, kPowerSwitchName, "mouse", {0, 0, 0}, 1, kMakerVendor, kMouseCableProduct,
-     kKindMouseCable, kRoleControl},
-    {kEntryLayout, kTabHeaderName, kPowerSwitchName, "keyboard", {0, 0, 0}, 0, kMakerVendor, kKeyboardProduct,
-     kKindKeyboard, kRoleControl},
-    {kEntryLayout, kTabHeaderName, kPowerSwitchName, "MousePad", {0, 0, 0}, 2, kMakerVendor, kMousePadProduct,
-     kKindMousePad, kRoleControl},
-    {kEntryLayout, kTabHeaderName, kPowerSwitchName, "HD", {0, 0, 0}, 3, kHeadsetVendor, kHeadsetProduct,
-     kKindHeadset, kRoleControl},
-}};
-
-const std::array<DevicePageRow, kDeviceFamilyCount> DevicePageTable = {{
-    {15, 11, 1, -1, "XML\\DeviceXml\\mousedevice.xml", kLightPanelName},
-    {170, 170, 0, -1, "XML\\DeviceXml\\keyboarddevice.xml", kLightPanelName},
-    {15, 0, 0, -1, "XML\\DeviceXml\\mousepaddevice.xml", kLightPanelName},
-    {13, 0, 0, -1, "XML\\DeviceXml\\hs6533device.xml", kLightPanelName},
-}};
-
-const std::array<UpdateIdentityRow, kDeviceFamilyCount> UpdateIdentityTable = {{
-    {1, 1, 0, "KELVO", "PL52R31C", "MS", "MS", ""},
-    {1, 1, 0, "KELVO", "PL52R30C", "KB", "KB", ""},
-    {2, 1, 0, "KELVO", "PL52R22C_1", "Q71", "Q71", ""},
-    {0, 1, 0, "KELVO", "ALL", "Q71_BX2_BX1", "AP", "V0101"},
+const std::array<DeviceFamilyRecord, kDeviceFamilyCount> DeviceFamilyTable = {{
+    {"mouse", 1, kMakerVendor, kMouseCableProduct, kKindMouseCable, kRoleControl},
+    {"keyboard", 0, kMakerVendor, kKeyboardProduct, kKindKeyboard, kRoleControl},
+    {"MousePad", 2, kMakerVendor, kMousePadProduct, kKindMousePad, kRoleControl},
+    {"HD", 3, kHeadsetVendor, kHeadsetProduct, kKindHeadset, kRoleControl},
 }};
 
 const char* DeviceKindName(uint16_t kind)

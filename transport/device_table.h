@@ -51,13 +51,10 @@ struct DeviceRecord {
 constexpr size_t kSupportedDeviceCount = 11;
 extern const std::array<DeviceRecord, kSupportedDeviceCount> SupportedDeviceTable;
 
-// How a family is shown in the device list.
-struct DeviceFamilyRow {
-    const char* entryLayout;
-    const char* tabHeaderName;
-    const char* powerSwitchName;
+// A device family: the ids its devices are found by, the name of its
+// folders, and its index in the shared default-data files.
+struct DeviceFamilyRecord {
     const char* familyName;
-    int unused[3];
     int dataIndex;
     uint16_t vendorId;
     uint16_t productId;
@@ -65,33 +62,8 @@ struct DeviceFamilyRow {
     uint16_t role;
 };
 
-// How a family's device page is set up; same row order as DeviceFamilyTable.
-struct DevicePageRow {
-    int lightCount;
-    int keyCount;
-    int powerDisplay;
-    int initialValue;
-    const char* pageLayout;
-    const char* lightPanelName;
-};
-
-// Identities of the firmware-update and about windows. The version slot is 0
-// here; the update window fills its own copy with the device's version.
-struct UpdateIdentityRow {
-    uint32_t typeCode;
-    uint32_t flag;
-    uint32_t versionSlot;
-    const char* maker;
-    const char* modelCode;
-    const char* productType;
-    const char* productSubType;
-    const char* versionText;
-};
-
 constexpr size_t kDeviceFamilyCount = 4;
-extern const std::array<DeviceFamilyRow, kDeviceFamilyCount> DeviceFamilyTable;
-extern const std::array<DevicePageRow, kDeviceFamilyCount> DevicePageTable;
-extern const std::array<UpdateIdentityRow, kDeviceFamilyCount> UpdateIdentityTable;
+extern const std::array<DeviceFamilyRecord, kDeviceFamilyCount> DeviceFamilyTable;
 
 // How people name a kind: "keyboard", "mouse on its cable", ...; "unknown"
 // for a kind of no row.

@@ -35,10 +35,12 @@ TEST(ExchangeRules, WorkToolStatusBlockListsVersionAndFamilies)
     EXPECT_EQ(value(2), 0u);
     EXPECT_EQ(value(3), 2u);
     ASSERT_EQ(value(4), 4u);
-    // Mouse first: vendor, product and kind 2 (the cable).
-    EXPECT_NE(value(5), 0u);
-    EXPECT_NE(value(6), 0u);
-    EXPECT_EQ(value(7), 2u);
+    // Vendor, product and kind of each family: the mouse by its cable first.
+    const uint32_t families[4][3] = {{0x320F, 0x22A9, 2}, {0x320F, 0x0000, 1}, {0x320F, 0x1004, 3}, {0x0C76, 0x1630, 7}};
+    for (int family = 0; family < 4; ++family) {
+        for (int field = 0; field < 3; ++field)
+            EXPECT_EQ(value(5 + 3 * family + field), families[family][field]) << family << ' ' << field;
+    }
     for (int i = 5 + 3 * 4; i < kWorkToolStatusBytes / 4; ++i)
         ASSERT_EQ(value(i), 0u) << i;
 }

@@ -1,5 +1,6 @@
 #include "app/set_wnd.h"
 
+#include "app/device_list.h"
 #include "app/main_messages.h"
 #include "app/registered_messages.h"
 #include "platform/folders.h"
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -95,4 +98,39 @@ TEST_F(SetWndTest, AnItemOnItsWayKeepsTheWindowOpenUntilTheUpdateProgramReportsI
         EXPECT_EQ(window.Items().Records()[0].currentVersion, QStringLiteral("V0107"));
     });
     EXPECT_TRUE(!settings || settings->IsClosed());
+}
+
+// The list names each device family with a page, in its own order whatever
+// the order the pages came in, and the program last.
+TEST(UpdateRecordsTest, OneRowPerFamilyWithAPageThenTheProgram)
+{
+    struct Case {
+        std::vector<int> identitySlots;
+        QStringList names;
+    };
+    const QString program = QStringLiteral("app_device_name_text");
+    const Case cases[] = {
+        {{}, {program}},
+        {{8}, {program}},  // the mouse pad takes no firmware updates
+        {{10, 4}, {QStringLiteral("ms_device_name_text"), QStringLiteral("hd_device_name_text"), program}},
+        {{0, 8, 4, 10},
+         {QStringLiteral("ms_device_name_text"), QStringLiteral("kb_device_name_text"),
+          QStringLiteral("hd_device_name_text"), program}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::unique_ptr<CVelmoraUSBDevice>> owned;
+        CDevicePages pages;
+        for (const int slot : c.identitySlots) {
+            const DeviceRecord& identity = SupportedDeviceTable[static_cast<size_t>(slot)];
+            auto page = std::make_unique<CVelmoraUSBDevice>();
+            page->SetDeviceKind(identity.kind);
+            page->SetIdentity(identity);
+            pages.Add(page.get());
+            owned.push_back(std::move(page));
+        }
+        QStringList names;
+        for (const UpdateRecord& record : UpdateRecordsOf(pages))
+            names.append(record.name);
+        EXPECT_EQ(names, c.names) << c.identitySlots.size() << " pages";
+    }
 }

@@ -51,64 +51,30 @@ TEST(DeviceTableTest, SupportedRowsAreTheKnownInterfaces)
     }
 }
 
-TEST(DeviceTableTest, FamilyPageAndIdentityRowsLineUp)
+TEST(DeviceTableTest, FamiliesAreFoundByTheirControlInterfaceIds)
 {
-    const char* families[] = {"mouse", "keyboard", "MousePad", "HD"};
-    const int dataIndexes[] = {1, 0, 2, 3};
-    const int lightCounts[] = {15, 170, 15, 13};
-    const int keyCounts[] = {11, 170, 0, 0};
-    const char* layouts[] = {"XML\\DeviceXml\\mousedevice.xml", "XML\\DeviceXml\\keyboarddevice.xml",
-                             "XML\\DeviceXml\\mousepaddevice.xml", "XML\\DeviceXml\\hs6533device.xml"};
-    const char* models[] = {"PL52R31C", "PL52R30C", "PL52R22C_1", "ALL"};
-    for (size_t i = 0; i < kDeviceFamilyCount; ++i) {
-        SCOPED_TRACE(testing::Message() << "row " << i);
-        EXPECT_EQ(std::string_view(DeviceFamilyTable[i].familyName), families[i]);
-        EXPECT_EQ(std::string_view(DeviceFamilyTable[i].entryLayout), "XML\\CustomControlXML\\DeviceOption.xml");
-        EXPECT_EQ(DeviceFamilyTable[i].dataIndex, dataIndexes[i]);
-        EXPECT_EQ(DevicePageTable[i].lightCount, lightCounts[i]);
-        EXPECT_EQ(DevicePageTable[i].keyCount, keyCounts[i]);
-        EXPECT_EQ(DevicePageTable[i].powerDisplay, i == 0 ? 1 : 0);
-        EXPECT_EQ(DevicePageTable[i].initialValue, -1);
-        EXPECT_EQ(std::string_view(DevicePageTable[i].pageLayout), layouts[i]);
-        EXPECT_EQ(std::string_view(UpdateIdentityTable[i].modelCode), models[i]);
-        EXPECT_EQ(UpdateIdentityTable[i].flag, 1u);
-    }
-    EXPECT_EQ(std::string_view(UpdateIdentityTable[3].versionText), "V0101");
-    EXPECT_EQ(std::string_view(UpdateIdentityTable[2].productType), "Q71");
-}
-
-TEST(DeviceTableTest, FamilyKeysAndIdentityStringsAreExact)
-{
-    struct FamilyKeys {
+    struct ExpectedFamily {
+        const char* name;
+        int dataIndex;
         uint16_t vendor, product, kind, role;
     };
-    const FamilyKeys keys[] = {{0x320F, 0x22A9, 2, 0}, {0x320F, 0x0000, 1, 0}, {0x320F, 0x1004, 3, 0},
-                               {0x0C76, 0x1630, 7, 0}};
-    struct Identity {
-        uint32_t typeCode;
-        const char* productType;
-        const char* subType;
-        const char* versionText;
+    const ExpectedFamily expected[] = {
+        {"mouse", 1, 0x320F, 0x22A9, 2, 0},
+        {"keyboard", 0, 0x320F, 0x0000, 1, 0},
+        {"MousePad", 2, 0x320F, 0x1004, 3, 0},
+        {"HD", 3, 0x0C76, 0x1630, 7, 0},
     };
-    const Identity identities[] = {
-        {1, "MS", "MS", ""}, {1, "KB", "KB", ""}, {2, "Q71", "Q71", ""}, {0, "Q71_BX2_BX1", "AP", "V0101"}};
     for (size_t i = 0; i < kDeviceFamilyCount; ++i) {
         SCOPED_TRACE(testing::Message() << "row " << i);
-        const DeviceFamilyRow& family = DeviceFamilyTable[i];
-        EXPECT_EQ(std::string_view(family.tabHeaderName), "tab_header_device");
-        EXPECT_EQ(std::string_view(family.powerSwitchName), "device_power_switch");
-        EXPECT_EQ(family.vendorId, keys[i].vendor);
-        EXPECT_EQ(family.productId, keys[i].product);
-        EXPECT_EQ(family.kind, keys[i].kind);
-        EXPECT_EQ(family.role, keys[i].role);
-        EXPECT_EQ(std::string_view(DevicePageTable[i].lightPanelName), "kelvo_light");
-        const UpdateIdentityRow& identity = UpdateIdentityTable[i];
-        EXPECT_EQ(identity.typeCode, identities[i].typeCode);
-        EXPECT_EQ(identity.versionSlot, 0u);
-        EXPECT_EQ(std::string_view(identity.maker), "KELVO");
-        EXPECT_EQ(std::string_view(identity.productType), identities[i].productType);
-        EXPECT_EQ(std::string_view(identity.productSubType), identities[i].subType);
-        EXPECT_EQ(std::string_view(identity.versionText), identities[i].versionText);
+        const DeviceFamilyRecord& family = DeviceFamilyTable[i];
+        EXPECT_EQ(std::string_view(family.familyName), expected[i].name);
+        EXPECT_EQ(family.dataIndex, expected[i].dataIndex);
+        EXPECT_EQ(family.vendorId, expected[i].vendor);
+        EXPECT_EQ(family.productId, expected[i].product);
+        EXPECT_EQ(family.kind, expected[i].kind);
+        EXPECT_EQ(family.role, expected[i].role);
+        // Each family is reached through a supported control interface.
+        EXPECT_GE(FindSupported(family.vendorId, family.productId, family.kind, family.role), 0);
     }
 }
 

@@ -1,10 +1,14 @@
 #include "services/update_items.h"
 
 #include "profiles/json_file.h"
+#include "transport/device_table.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -83,4 +87,36 @@ TEST(UpdateItemsTest, TheLastCheckDateIsWrittenWhenMissingOrDamaged)
     }
     EXPECT_EQ(ReadLastCheckDate(path, DateText(2027, 1, 2)), QStringLiteral("2026-12-1")) << "kept once stored";
     EXPECT_EQ(FirmwareVersionText(0x106), QStringLiteral("V0106"));
+}
+
+TEST(UpdateItemsTest, IdentitiesNameTheirFamilyAndTheProgramLast)
+{
+    struct Expected {
+        std::string_view family;  // empty for the program
+        uint32_t typeCode;
+        std::string_view modelCode, productType, subType, versionText;
+    };
+    const Expected expected[] = {
+        {"mouse", 1, "PL52R31C", "MS", "MS", ""},
+        {"keyboard", 1, "PL52R30C", "KB", "KB", ""},
+        {"HD", 2, "PL52R22C_1", "Q71", "Q71", ""},
+        {"", 0, "ALL", "Q71_BX2_BX1", "AP", "V0101"},
+    };
+    ASSERT_EQ(std::size(expected), UpdateIdentityTable.size());
+    for (size_t i = 0; i < UpdateIdentityTable.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "item " << i);
+        const UpdateIdentity& identity = UpdateIdentityTable[i];
+        const auto family = std::find_if(DeviceFamilyTable.begin(), DeviceFamilyTable.end(),
+                                         [&](const DeviceFamilyRecord& f) { return f.kind == identity.familyKind; });
+        const std::string_view familyName = family == DeviceFamilyTable.end() ? "" : family->familyName;
+        EXPECT_EQ(familyName, expected[i].family);
+        EXPECT_EQ(identity.typeCode, expected[i].typeCode);
+        EXPECT_EQ(identity.flag, 1u);
+        EXPECT_EQ(identity.versionSlot, 0u);
+        EXPECT_EQ(std::string_view(identity.maker), "KELVO");
+        EXPECT_EQ(identity.modelCode, expected[i].modelCode);
+        EXPECT_EQ(identity.productType, expected[i].productType);
+        EXPECT_EQ(identity.productSubType, expected[i].subType);
+        EXPECT_EQ(identity.versionText, expected[i].versionText);
+    }
 }

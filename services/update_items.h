@@ -48,8 +48,7 @@ struct UpdateRecord {
 
 // Who an item of the list is to the update program: a device family, found
 // by the kind of its DeviceFamilyRecord, or the program itself. The version
-// slot is 0 here; the update window fills its own copy with the device's
-// firmware version.
+// slot is 0 here; it is meant for the connected device's firmware version.
 struct UpdateIdentity {
     uint16_t familyKind;  // kProgramItem for the program
     const char* nameId;   // the item's name in the list

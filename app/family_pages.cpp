@@ -5,18 +5,16 @@
 namespace {
 
 constexpr const char* kEntryLayout = "XML\\CustomControlXML\\DeviceOption.xml";
-constexpr const char* kTabHeaderName = "tab_header_device";
-constexpr const char* kPowerSwitchName = "device_power_switch";
 constexpr const char* kLightPanelName = "kelvo_light";
 
 constexpr FamilyPageSetup kFamilyPageSetups[] = {
-    {kKindMouseCable, kEntryLayout, kTabHeaderName, kPowerSwitchName, "XML\\DeviceXml\\mousedevice.xml",
+    {kKindMouseCable, kEntryLayout, "XML\\DeviceXml\\mousedevice.xml",
      kLightPanelName, 15, 11, true, -1},
-    {kKindKeyboard, kEntryLayout, kTabHeaderName, kPowerSwitchName, "XML\\DeviceXml\\keyboarddevice.xml",
+    {kKindKeyboard, kEntryLayout, "XML\\DeviceXml\\keyboarddevice.xml",
      kLightPanelName, 170, 170, false, -1},
-    {kKindMousePad, kEntryLayout, kTabHeaderName, kPowerSwitchName, "XML\\DeviceXml\\mousepaddevice.xml",
+    {kKindMousePad, kEntryLayout, "XML\\DeviceXml\\mousepaddevice.xml",
      kLightPanelName, 15, 0, false, -1},
-    {kKindHeadset, kEntryLayout, kTabHeaderName, kPowerSwitchName, "XML\\DeviceXml\\hs6533device.xml",
+    {kKindHeadset, kEntryLayout, "XML\\DeviceXml\\hs6533device.xml",
      kLightPanelName, 13, 0, false, -1},
 };
 

@@ -8,8 +8,6 @@
 struct FamilyPageSetup {
     uint16_t familyKind;  // the kind of the family's DeviceFamilyRecord
     const char* entryLayout;
-    const char* tabHeaderName;
-    const char* powerSwitchName;
     const char* pageLayout;
     const char* lightPanelName;
     int lightCount;  // the page's "light_" controls and their colours

@@ -40,8 +40,6 @@ TEST(FamilyPagesTest, EveryFamilyRecordLeadsToItsOwnSetUp)
         EXPECT_EQ(setup->powerDisplay, expected->powerDisplay);
         EXPECT_EQ(setup->initialValue, -1);
         EXPECT_EQ(std::string_view(setup->entryLayout), "XML\\CustomControlXML\\DeviceOption.xml");
-        EXPECT_EQ(std::string_view(setup->tabHeaderName), "tab_header_device");
-        EXPECT_EQ(std::string_view(setup->powerSwitchName), "device_power_switch");
         EXPECT_EQ(std::string_view(setup->lightPanelName), "kelvo_light");
     }
 }

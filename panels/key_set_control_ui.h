@@ -7,8 +7,8 @@
 // panels/key_assignment.h; the panel only copies values to and from its
 // controls.
 
-#include "devices/feature_panel.h"
-#include "panels/key_assignment.h"
+#include "features/key_assignment.h"
+#include "pages/feature_panel.h"
 
 class CKeySetControlUI : public CFeaturePanel {
 public:

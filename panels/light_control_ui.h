@@ -8,8 +8,8 @@
 // does to the state, and which sections a mode leaves usable, is decided in
 // panels/light_panel_rules.h.
 
-#include "devices/feature_panel.h"
-#include "panels/light_panel_rules.h"
+#include "features/light_panel_rules.h"
+#include "pages/feature_panel.h"
 #include "ui/control.h"
 
 #include <QHash>

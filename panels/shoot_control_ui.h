@@ -5,8 +5,8 @@
 // (panels/recoil_patterns.h); "shootdate_save_btn" sends the four files to
 // the mouse.
 
-#include "devices/feature_panel.h"
-#include "panels/recoil_patterns.h"
+#include "features/recoil_patterns.h"
+#include "pages/feature_panel.h"
 #include "ui/control.h"
 
 #include <string>

@@ -7,7 +7,7 @@
 // (services/color_swatches.h). Its seven-colour choice is for openers that
 // offer one; the DPI stages do not.
 
-#include "services/color_swatches.h"
+#include "features/color_swatches.h"
 #include "ui/window_impl_base.h"
 
 #include <QPointer>

@@ -1,8 +1,8 @@
 #pragma once
 // Toolkit preparation at start-up: resource folder, "res.xml", the
 // toolkit's own control classes (the colour palette) and the program's
-// custom controls (ui/controls). Pages and panels register their own
-// classes with CControlFactory.
+// controls: the custom controls (ui/controls), the pages and the panels
+// (app/register_controls.h).
 
 #include <QString>
 

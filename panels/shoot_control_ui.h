@@ -2,7 +2,7 @@
 // CShootControlUI: the recoil panel: four patterns of 30 bullets each. The
 // panel keeps no pattern in memory: every bullet shown is read from its
 // pattern's working file and every edit is written there
-// (panels/recoil_patterns.h); "shootdate_save_btn" sends the four files to
+// (features/recoil_patterns.h); "shootdate_save_btn" sends the four files to
 // the mouse.
 
 #include "features/recoil_patterns.h"

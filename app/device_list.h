@@ -7,7 +7,7 @@
 
 #include "app/device_list_model.h"
 #include "app/device_option_ui.h"
-#include "devices/velmora_usb_device.h"
+#include "pages/velmora_usb_device.h"
 #include "transport/device_table.h"
 
 #include <QList>

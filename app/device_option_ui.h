@@ -5,7 +5,7 @@
 // link watch and keep-alive. Exchanges with the device run on the page's
 // worker; the timers and everything they show stay on the UI thread.
 
-#include "devices/velmora_usb_device.h"
+#include "pages/velmora_usb_device.h"
 
 #include <QLabel>
 #include <QPointer>

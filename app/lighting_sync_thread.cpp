@@ -1,6 +1,6 @@
 #include "app/lighting_sync_thread.h"
 
-#include "devices/velmora_usb_device.h"
+#include "pages/velmora_usb_device.h"
 
 #include <chrono>
 

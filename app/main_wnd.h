@@ -18,7 +18,7 @@
 #include "app/lighting_sync_thread.h"
 #include "app/main_discovery_sink.h"
 #include "app/notify_routes.h"
-#include "devices/velmora_usb_device.h"
+#include "pages/velmora_usb_device.h"
 #include "platform/worker_slots.h"
 #include "services/device_hook.h"
 #include "services/interface_language.h"

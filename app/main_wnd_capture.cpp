@@ -6,7 +6,7 @@
 
 #include "app/main_wnd.h"
 #include "app/registered_messages.h"
-#include "panels/macro_event.h"
+#include "features/macro_event.h"
 #include "platform/trace.h"
 
 void CMainWnd::SwitchKeyCapture(bool on)

@@ -3,7 +3,7 @@
 // and rename, and restoring a device's default settings.
 
 #include "app/main_wnd.h"
-#include "panels/recoil_patterns.h"
+#include "features/recoil_patterns.h"
 #include "profiles/json_file.h"
 #include "profiles/profile_list.h"
 #include "profiles/profile_names.h"

@@ -6,11 +6,11 @@
 #include "app/main_messages.h"
 #include "app/main_wnd.h"
 #include "app/registered_messages.h"
-#include "devices/feature_panel.h"
+#include "pages/feature_panel.h"
+#include "platform/diag_log.h"
 #include "platform/folders.h"
 #include "platform/message_socket.h"
 #include "platform/trace.h"
-#include "services/diag_log.h"
 #include "ui/resource_manager.h"
 
 #include <QCoreApplication>

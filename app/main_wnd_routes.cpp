@@ -4,8 +4,8 @@
 
 #include "app/main_messages.h"
 #include "app/main_wnd.h"
-#include "devices/velmora_mouse_device.h"
-#include "panels/key_assignment.h"
+#include "features/key_assignment.h"
+#include "pages/velmora_mouse_device.h"
 #include "platform/trace.h"
 #include "services/color_select_wnd.h"
 

@@ -4,7 +4,7 @@
 // + decimal index ("DPI_slider_3"); a route for them names the prefix.
 // Rows are tried in order; the first that matches wins.
 
-#include "devices/velmora_usb_device.h"
+#include "pages/velmora_usb_device.h"
 
 #include <QString>
 

@@ -3,6 +3,7 @@
 #include "app/main_wnd.h"
 #include "app/program_icon.h"
 #include "app/registered_messages.h"
+#include "app/ui_init.h"
 #include "platform/folders.h"
 #include "platform/instance_lock.h"
 #include "platform/message_socket.h"
@@ -16,7 +17,6 @@
 #include "services/interface_language.h"
 #include "ui/app_style.h"
 #include "ui/resource_manager.h"
-#include "ui/ui_init.h"
 
 #include <QApplication>
 #include <QThread>

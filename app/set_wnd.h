@@ -8,7 +8,7 @@
 // on its way the window does not close.
 
 #include "app/dialog_wnd.h"
-#include "services/update_items.h"
+#include "features/update_items.h"
 
 #include <QPointer>
 

@@ -3,11 +3,11 @@
 // program's look. Goal: a repaint of the whole panel fits in one frame at
 // 60 Hz (16 ms of the UI thread), so a moving preview never stutters.
 
+#include "app/ui_init.h"
 #include "platform/folders.h"
 #include "ui/controls/device_key_button.h"
 #include "ui/controls/select_panel.h"
 #include "ui/resource_manager.h"
-#include "ui/ui_init.h"
 
 #include <QApplication>
 #include <QFile>

@@ -8,10 +8,10 @@
 
 #include "app/main_wnd.h"
 #include "app/registered_messages.h"
+#include "app/ui_init.h"
 #include "platform/folders.h"
 #include "platform/product.h"
 #include "tools/devsim/simulator.h"
-#include "ui/ui_init.h"
 
 #include <QApplication>
 #include <QDir>

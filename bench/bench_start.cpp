@@ -10,8 +10,8 @@
 // is started in the same turns, so a change is measured against the same
 // moments of a machine whose speed drifts between runs.
 
+#include "platform/diag_log.h"
 #include "platform/folders.h"
-#include "services/diag_log.h"
 #include "tools/devsim/simulator.h"
 
 #include <QCoreApplication>

@@ -2,10 +2,10 @@
 // back: the import check, the editor's rows, the saved steps and the packed
 // and unpacked images run over them.
 
-#include "panels/macro_image.h"
-#include "panels/macro_key_tables.h"
-#include "panels/macro_library.h"
-#include "panels/macro_recorder.h"
+#include "features/macro_image.h"
+#include "features/macro_key_tables.h"
+#include "features/macro_library.h"
+#include "features/macro_recorder.h"
 #include "profiles/json_file.h"
 
 #include "fuzz/work_folder.h"

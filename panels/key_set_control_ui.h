@@ -4,11 +4,11 @@
 // stores what the user picks into the page's key list at once; the page
 // writes the list to the device when the user asks ("key_butt_prosave").
 // What a code means and how the shown values make one is decided in
-// panels/key_assignment.h; the panel only copies values to and from its
+// features/key_assignment.h; the panel only copies values to and from its
 // controls.
 
-#include "devices/feature_panel.h"
-#include "panels/key_assignment.h"
+#include "features/key_assignment.h"
+#include "pages/feature_panel.h"
 
 class CKeySetControlUI : public CFeaturePanel {
 public:

@@ -6,10 +6,10 @@
 // has read its device, and hands each change back to the page, which keeps it
 // in its profile and writes it to the device. What a change
 // does to the state, and which sections a mode leaves usable, is decided in
-// panels/light_panel_rules.h.
+// features/light_panel_rules.h.
 
-#include "devices/feature_panel.h"
-#include "panels/light_panel_rules.h"
+#include "features/light_panel_rules.h"
+#include "pages/feature_panel.h"
 #include "ui/control.h"
 
 #include <QHash>

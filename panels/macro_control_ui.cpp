@@ -1,6 +1,6 @@
 #include "panels/macro_control_ui.h"
 
-#include "panels/macro_commands.h"
+#include "features/macro_commands.h"
 #include "profiles/profile_paths.h"
 #include "ui/control.h"
 #include "ui/dialog_builder.h"

@@ -7,9 +7,9 @@
 // through HandleFeatureEvent. The decisions live in CMacroLibrary,
 // CMacroRecorder and the command tables; this class binds them to widgets.
 
-#include "devices/feature_panel.h"
-#include "panels/macro_library.h"
-#include "panels/macro_recorder.h"
+#include "features/macro_library.h"
+#include "features/macro_recorder.h"
+#include "pages/feature_panel.h"
 
 #include <QTimer>
 

@@ -2,11 +2,11 @@
 // CShootControlUI: the recoil panel: four patterns of 30 bullets each. The
 // panel keeps no pattern in memory: every bullet shown is read from its
 // pattern's working file and every edit is written there
-// (panels/recoil_patterns.h); "shootdate_save_btn" sends the four files to
+// (features/recoil_patterns.h); "shootdate_save_btn" sends the four files to
 // the mouse.
 
-#include "devices/feature_panel.h"
-#include "panels/recoil_patterns.h"
+#include "features/recoil_patterns.h"
+#include "pages/feature_panel.h"
 #include "ui/control.h"
 
 #include <string>

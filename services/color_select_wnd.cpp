@@ -1,7 +1,7 @@
 #include "services/color_select_wnd.h"
 
 #include "app/main_messages.h"
-#include "panels/light_panel_rules.h"
+#include "features/light_panel_rules.h"
 #include "platform/trace.h"
 #include "ui/widget_text.h"
 

@@ -4,10 +4,10 @@
 // twenty preset swatches and twenty swatches of the user's own. A colour
 // changed while one of the user's swatches is selected is kept in it; the
 // user swatches and the last preset are kept in the swatch file
-// (services/color_swatches.h). Its seven-colour choice is for openers that
+// (features/color_swatches.h). Its seven-colour choice is for openers that
 // offer one; the DPI stages do not.
 
-#include "services/color_swatches.h"
+#include "features/color_swatches.h"
 #include "ui/window_impl_base.h"
 
 #include <QPointer>

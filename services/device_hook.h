@@ -14,8 +14,8 @@
 // The capture ends by Uninstall, and by itself when the window is hidden or
 // deactivated (the released handler then runs). UI thread only.
 
+#include "features/hook_message.h"
 #include "platform/window_messages.h"
-#include "services/hook_message.h"
 
 #include <QObject>
 #include <QPointer>

@@ -12,7 +12,7 @@
 // missing shows the English texts; an identifier a file lacks shows as the
 // identifier itself.
 
-#include "services/language_catalogue.h"
+#include "features/language_catalogue.h"
 
 #include <optional>
 #include <string>

@@ -10,7 +10,7 @@
 // "main.ini", so it comes back at the next start. A cancelled dialog
 // changes nothing.
 
-#include "services/skin_change.h"
+#include "features/skin_change.h"
 #include "ui/window_impl_base.h"
 
 #include <functional>

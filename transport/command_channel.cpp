@@ -1,7 +1,7 @@
 #include "transport/command_channel.h"
 
+#include "platform/diag_log.h"
 #include "platform/trace.h"
-#include "services/diag_log.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,8 +1,8 @@
 #include "app/about_wnd.h"
 
+#include "app/ui_init.h"
 #include "platform/folders.h"
 #include "ui/resource_manager.h"
-#include "ui/ui_init.h"
 
 #include <QEventLoop>
 #include <QLabel>

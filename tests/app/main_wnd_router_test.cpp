@@ -5,12 +5,12 @@
 #include "app/main_messages.h"
 #include "app/main_wnd.h"
 #include "app/registered_messages.h"
-#include "panels/macro_event.h"
+#include "app/ui_init.h"
+#include "features/macro_event.h"
+#include "platform/diag_log.h"
 #include "platform/folders.h"
 #include "platform/message_socket.h"
 #include "platform/product.h"
-#include "services/diag_log.h"
-#include "ui/ui_init.h"
 
 #include <QCoreApplication>
 #include <QDir>

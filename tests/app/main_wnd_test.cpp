@@ -1,10 +1,10 @@
 #include "app/main_wnd.h"
 
 #include "app/registered_messages.h"
+#include "app/ui_init.h"
+#include "platform/diag_log.h"
 #include "platform/folders.h"
 #include "platform/product.h"
-#include "services/diag_log.h"
-#include "ui/ui_init.h"
 
 #include <QApplication>
 #include <QCoreApplication>

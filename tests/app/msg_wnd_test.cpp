@@ -1,9 +1,9 @@
 #include "app/msg_wnd.h"
 
+#include "app/ui_init.h"
 #include "message_box_answer.h"
 #include "platform/folders.h"
 #include "ui/resource_manager.h"
-#include "ui/ui_init.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The program as a user starts it: a separate process with its own folders.
+#include "platform/diag_log.h"
 #include "platform/folders.h"
 #include "platform/settings_file.h"
-#include "services/diag_log.h"
 
 #include <QDir>
 #include <QElapsedTimer>

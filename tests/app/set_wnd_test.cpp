@@ -3,9 +3,9 @@
 #include "app/device_list.h"
 #include "app/main_messages.h"
 #include "app/registered_messages.h"
+#include "app/ui_init.h"
 #include "platform/folders.h"
 #include "ui/resource_manager.h"
-#include "ui/ui_init.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,12 +3,12 @@
 
 #include "app/main_wnd.h"
 #include "app/registered_messages.h"
-#include "devices/velmora_mouse_device.h"
+#include "app/ui_init.h"
+#include "pages/velmora_mouse_device.h"
+#include "platform/diag_log.h"
 #include "platform/folders.h"
 #include "platform/product.h"
-#include "services/diag_log.h"
 #include "tools/devsim/simulator.h"
-#include "ui/ui_init.h"
 
 #include <QCoreApplication>
 #include <QDir>

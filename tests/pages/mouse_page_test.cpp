@@ -7,17 +7,17 @@
 
 #include "app/main_wnd.h"
 #include "app/registered_messages.h"
+#include "app/ui_init.h"
 #include "devices/mouse/mouse_memory_map.h"
-#include "devices/velmora_mouse_device.h"
-#include "panels/macro_device.h"
+#include "features/macro_device.h"
+#include "pages/velmora_mouse_device.h"
+#include "platform/diag_log.h"
 #include "platform/folders.h"
 #include "platform/product.h"
 #include "profiles/profile_paths.h"
-#include "services/diag_log.h"
 #include "tools/devsim/simulator.h"
 #include "ui/notify.h"
 #include "ui/resource_manager.h"
-#include "ui/ui_init.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

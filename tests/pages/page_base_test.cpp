@@ -1,4 +1,4 @@
-#include "devices/velmora_usb_device.h"
+#include "pages/velmora_usb_device.h"
 #include "ui/controls/device_key_button.h"
 
 #include <QCoreApplication>

@@ -9,14 +9,14 @@
 #include "protocol/temp_bus.h"
 #include "tools/devsim/simulator.h"
 
+#include "app/ui_init.h"
 #include "devices/mouse/mouse_device_core.h"
+#include "features/macro_image.h"
 #include "panels/light_control_ui.h"
-#include "panels/macro_image.h"
 #include "panels/shoot_control_ui.h"
 #include "platform/folders.h"
 #include "profiles/json_file.h"
 #include "profiles/profile_paths.h"
-#include "ui/ui_init.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
-#include "panels/key_assignment.h"
-#include "panels/key_functions.h"
+#include "features/key_assignment.h"
+#include "features/key_functions.h"
 
 #include <gtest/gtest.h>
 

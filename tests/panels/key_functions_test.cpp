@@ -1,4 +1,4 @@
-#include "panels/key_functions.h"
+#include "features/key_functions.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,14 @@
 // controls unchanged, and what the user picks is stored into the selected key
 // at once.
 
-#include "panels/key_functions.h"
+#include "app/ui_init.h"
+#include "features/hook_message.h"
+#include "features/key_functions.h"
+#include "features/macro_library.h"
 #include "panels/key_set_control_ui.h"
-#include "panels/macro_library.h"
 #include "platform/folders.h"
 #include "profiles/profile_paths.h"
-#include "services/hook_message.h"
 #include "ui/control.h"
-#include "ui/ui_init.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // The lighting panel's rules: sections by device kind and mode, what each
 // control changes in the light state, colour texts and game events.
 
-#include "panels/light_panel_rules.h"
+#include "features/light_panel_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The macro editor's command tables and deleting a macro from a whole family.
 
-#include "panels/macro_commands.h"
-#include "panels/macro_key_tables.h"
+#include "features/macro_commands.h"
+#include "features/macro_key_tables.h"
 #include "profiles/json_file.h"
 
 #include <QTemporaryDir>

@@ -3,10 +3,10 @@
 
 #include "panels/macro_control_ui.h"
 
-#include "panels/macro_key_tables.h"
+#include "app/ui_init.h"
+#include "features/macro_key_tables.h"
 #include "platform/folders.h"
 #include "profiles/json_file.h"
-#include "ui/ui_init.h"
 
 #include <QLineEdit>
 #include <QListWidget>

@@ -1,9 +1,9 @@
 // Macro and recoil images written to the simulated mouse on its cable and
 // through its receiver, and read back from its memory.
 
-#include "panels/macro_device.h"
-#include "panels/macro_image.h"
-#include "panels/recoil_patterns.h"
+#include "features/macro_device.h"
+#include "features/macro_image.h"
+#include "features/recoil_patterns.h"
 #include "protocol/recording_sink.h"
 #include "protocol/temp_bus.h"
 #include "tools/ctl/ctl_memory.h"

@@ -1,8 +1,8 @@
 // The event-list image byte for byte: macro sets, recoil patterns, the limits
 // of its 16-bit fields, and reading an image back from device memory.
 
-#include "panels/macro_image.h"
-#include "panels/recoil_patterns.h"
+#include "features/macro_image.h"
+#include "features/recoil_patterns.h"
 
 #include <gtest/gtest.h>
 

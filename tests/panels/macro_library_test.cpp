@@ -1,8 +1,8 @@
 // The macro list and files of a family folder, import refusals, and the key
 // bindings that follow a deleted macro.
 
-#include "panels/macro_device.h"
-#include "panels/macro_library.h"
+#include "features/macro_device.h"
+#include "features/macro_library.h"
 #include "profiles/basic_profiledata.h"
 #include "profiles/json_file.h"
 

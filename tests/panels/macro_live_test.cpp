@@ -4,13 +4,13 @@
 
 #include "app/main_wnd.h"
 #include "app/registered_messages.h"
+#include "app/ui_init.h"
 #include "panels/macro_control_ui.h"
+#include "platform/diag_log.h"
 #include "platform/folders.h"
 #include "platform/product.h"
 #include "profiles/json_file.h"
 #include "profiles/profile_paths.h"
-#include "services/diag_log.h"
-#include "ui/ui_init.h"
 #include "ui/ui_test_support.h"
 
 #include <QDir>

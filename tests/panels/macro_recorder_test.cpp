@@ -2,8 +2,8 @@
 // them over: delay modes, chords, targets, repeats, the 60-step limit, and
 // the hand edits of the action list.
 
-#include "panels/macro_key_tables.h"
-#include "panels/macro_recorder.h"
+#include "features/macro_key_tables.h"
+#include "features/macro_recorder.h"
 
 #include <gtest/gtest.h>
 

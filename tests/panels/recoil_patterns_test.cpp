@@ -1,8 +1,8 @@
 // Recoil pattern files: bullets stored and shown, defaults restored, imports
 // checked, and the image built from the four working files.
 
-#include "panels/macro_image.h"
-#include "panels/recoil_patterns.h"
+#include "features/macro_image.h"
+#include "features/recoil_patterns.h"
 #include "profiles/json_file.h"
 #include "profiles/profile_paths.h"
 

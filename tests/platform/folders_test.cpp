@@ -1,7 +1,7 @@
 #include "platform/folders.h"
 
+#include "platform/diag_log.h"
 #include "platform/product.h"
-#include "services/diag_log.h"
 #include "temp_home.h"
 
 #include <filesystem>

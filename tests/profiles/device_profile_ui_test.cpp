@@ -2,12 +2,12 @@
 // list, and the page reloads (and writes the device) whenever another profile
 // becomes current, whoever made it so.
 
+#include "app/ui_init.h"
+#include "panels/device_profile_ui.h"
 #include "platform/folders.h"
-#include "profiles/device_profile_ui.h"
 #include "profiles/operation_tabs.h"
 #include "profiles/profile_paths.h"
 #include "ui/control.h"
-#include "ui/ui_init.h"
 
 #include <QComboBox>
 #include <QLineEdit>

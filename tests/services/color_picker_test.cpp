@@ -1,9 +1,9 @@
 // The colour picker: its swatch file, and the window as the user drives it.
 
+#include "app/ui_init.h"
 #include "platform/folders.h"
 #include "profiles/json_file.h"
 #include "services/color_select_wnd.h"
-#include "ui/ui_init.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

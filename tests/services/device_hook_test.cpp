@@ -3,7 +3,7 @@
 
 #include "services/device_hook.h"
 
-#include "panels/macro_key_tables.h"
+#include "features/macro_key_tables.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

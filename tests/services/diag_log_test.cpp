@@ -1,4 +1,4 @@
-#include "services/diag_log.h"
+#include "platform/diag_log.h"
 
 #include <QTemporaryDir>
 #include <filesystem>

@@ -2,7 +2,7 @@
 // codes, toolkit key codes where no native code is known, and the keys a
 // capture lets through.
 
-#include "services/hook_message.h"
+#include "features/hook_message.h"
 
 #include <Qt>
 #include <gtest/gtest.h>

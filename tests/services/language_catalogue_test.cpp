@@ -1,4 +1,4 @@
-#include "services/language_catalogue.h"
+#include "features/language_catalogue.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -5,10 +5,10 @@
 // literals of the identifier families the tables and messages use, so new
 // code is checked without being listed here.
 
+#include "app/ui_init.h"
 #include "platform/folders.h"
 #include "ui/dialog_builder.h"
 #include "ui/resource_manager.h"
-#include "ui/ui_init.h"
 
 #include <QAction>
 #include <QDirIterator>

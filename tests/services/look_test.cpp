@@ -2,6 +2,7 @@
 // language, the skin window's choices and their record.
 
 #include "../platform/temp_home.h"
+#include "app/ui_init.h"
 #include "platform/folders.h"
 #include "platform/settings_file.h"
 #include "services/interface_language.h"
@@ -9,7 +10,6 @@
 #include "ui/app_style.h"
 #include "ui/font_table.h"
 #include "ui/resource_manager.h"
-#include "ui/ui_init.h"
 
 #include <QApplication>
 #include <QFile>

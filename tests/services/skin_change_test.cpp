@@ -1,4 +1,4 @@
-#include "services/skin_change.h"
+#include "features/skin_change.h"
 
 #include <QFile>
 #include <QTemporaryDir>

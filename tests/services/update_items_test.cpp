@@ -1,4 +1,4 @@
-#include "services/update_items.h"
+#include "features/update_items.h"
 
 #include "profiles/json_file.h"
 #include "transport/device_table.h"

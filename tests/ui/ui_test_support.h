@@ -2,10 +2,10 @@
 // A window over the sample layouts of tests/ui/skin that records what it
 // is told, and a wait that runs the event loop.
 
+#include "app/ui_init.h"
 #include "ui/control_factory.h"
 #include "ui/dialog_builder.h"
 #include "ui/resource_manager.h"
-#include "ui/ui_init.h"
 #include "ui/window_impl_base.h"
 
 #include <QElapsedTimer>

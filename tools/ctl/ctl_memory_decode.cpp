@@ -1,8 +1,8 @@
 #include "tools/ctl/ctl_memory.h"
 
-#include "panels/macro_image.h"
-#include "panels/macro_recorder.h"
-#include "panels/recoil_patterns.h"
+#include "features/macro_image.h"
+#include "features/macro_recorder.h"
+#include "features/recoil_patterns.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,6 +2,7 @@
 // layouts build them, with sample data. `kestrova-gallery --shot FILE`
 // saves the window as a picture and ends.
 
+#include "app/ui_init.h"
 #include "platform/folders.h"
 #include "ui/control_factory.h"
 #include "ui/controls/chart_view.h"
@@ -12,7 +13,6 @@
 #include "ui/controls/select_panel.h"
 #include "ui/controls/wnd_ui.h"
 #include "ui/resource_manager.h"
-#include "ui/ui_init.h"
 
 #include <QApplication>
 #include <QFile>

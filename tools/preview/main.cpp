@@ -5,6 +5,7 @@
 #include "app/about_wnd.h"
 #include "app/msg_wnd.h"
 #include "app/set_wnd.h"
+#include "app/ui_init.h"
 #include "panels/light_control_ui.h"
 #include "panels/shoot_control_ui.h"
 #include "platform/folders.h"
@@ -12,7 +13,6 @@
 #include "services/interface_language.h"
 #include "services/skin_frame.h"
 #include "ui/app_style.h"
-#include "ui/ui_init.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,6 +1,0 @@
-#include "devices/feature_panel.h"
-
-void CFeaturePanel::SetPage(CVelmoraUSBDevice* page)
-{
-    page_ = page;
-}

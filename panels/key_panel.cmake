@@ -1,2 +1,0 @@
-# The panel's widget joins the UI library.
-target_sources(kestrova_ui PRIVATE ${CMAKE_CURRENT_LIST_DIR}/key_set_control_ui.cpp)

@@ -1,1 +1,0 @@
-target_sources(kestrova_core PRIVATE folder_safety.cpp)

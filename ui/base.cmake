@@ -1,1 +1,0 @@
-target_sources(kestrova_ui PRIVATE dpi.cpp)

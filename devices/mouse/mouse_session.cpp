@@ -159,7 +159,6 @@ void CMouseSession::LoadProfile()
 {
     profile_.LoadProfile(profile_.GetProfilePath());
     values_ = ProfileBlockValues(profile_);
-    keys_ = profile_.ReadKeyList();
 }
 
 bool CMouseSession::RestoreDefaults()
@@ -171,8 +170,7 @@ bool CMouseSession::RestoreDefaults()
     defaults.LoadProfile(path);
     values_ = ProfileBlockValues(defaults);
     SetKeys(defaults.ReadKeyList());
-    StoreAndSend();
-    return true;
+    return Taken(true);
 }
 
 bool CMouseSession::Store()
@@ -192,46 +190,49 @@ bool CMouseSession::SaveProfile()
 
 void CMouseSession::SetKeys(const std::vector<KeyListEntry>& keys)
 {
-    keys_ = keys;
-    profile_.WriteKeyList(keys_);
+    profile_.WriteKeyList(keys);
     SaveProfile();
 }
 
 // Changes.
 
-bool CMouseSession::StoreAndSend()
+// A change taken: stored, and sent when `send`.
+bool CMouseSession::Taken(bool send)
 {
     Store();
-    return Send();
+    if (send)
+        Send();
+    return true;
 }
 
 bool CMouseSession::SetSettings(const MouseSettings& settings)
 {
     const bool sent = SentFieldsDiffer(settings, values_.settings);
     values_.settings = settings;
-    if (!sent)
-        return Store();
-    return StoreAndSend();
+    return Taken(sent);
 }
 
 bool CMouseSession::SetStageCode(int stage, int code)
 {
-    return PutStageCode(values_.stages, stage, code, Dpi()) && StoreAndSend();
+    return PutStageCode(values_.stages, stage, code, Dpi()) && Taken(true);
 }
 
 bool CMouseSession::MoveStageCode(int stage, int code)
 {
-    return PutStageCode(values_.stages, stage, code, Dpi()) && Send();
+    if (!PutStageCode(values_.stages, stage, code, Dpi()))
+        return false;
+    Send();
+    return true;
 }
 
 bool CMouseSession::SetStageEnabled(int stage, bool enabled)
 {
-    return PutStageEnabled(values_.stages, stage, enabled) && StoreAndSend();
+    return PutStageEnabled(values_.stages, stage, enabled) && Taken(true);
 }
 
 bool CMouseSession::SetStageColor(int stage, uint8_t red, uint8_t green, uint8_t blue)
 {
-    return PutStageColor(values_.stages, stage, red, green, blue) && StoreAndSend();
+    return PutStageColor(values_.stages, stage, red, green, blue) && Taken(true);
 }
 
 bool CMouseSession::SetActiveStage(int stage, std::span<const int> shownCodes)
@@ -239,19 +240,19 @@ bool CMouseSession::SetActiveStage(int stage, std::span<const int> shownCodes)
     values_.activeStage = stage;
     for (size_t i = 0; i < shownCodes.size(); ++i)
         PutStageCode(values_.stages, static_cast<int>(i), shownCodes[i], Dpi());
-    return StoreAndSend();
+    return Taken(true);
 }
 
 bool CMouseSession::SetLight(const LightInfoRecord& light)
 {
     values_.light = light;
-    return StoreAndSend();
+    return Taken(true);
 }
 
 bool CMouseSession::SetValues(const MouseBlockValues& values)
 {
     values_ = values;
-    return StoreAndSend();
+    return Taken(true);
 }
 
 bool CMouseSession::Send()

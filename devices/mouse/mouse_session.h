@@ -66,7 +66,8 @@ public:
     const DefaultLightNames& LightNames() const { return lightNames_; }
     void SetLightNames(DefaultLightNames names) { lightNames_ = std::move(names); }
 
-    // Changes: store, then send the block (false: the channel is closed, nothing queued).
+    // Changes: store, then send the block (queued while the channel is open);
+    // false when the change names no stage the values can hold.
     bool SetSettings(const MouseSettings& settings);
     bool SetStageCode(int stage, int code);
     bool SetStageEnabled(int stage, bool enabled);
@@ -74,10 +75,12 @@ public:
     // The active stage; `shownCodes` (one per stage, from stage 0) become the stages' codes.
     bool SetActiveStage(int stage, std::span<const int> shownCodes = {});
     bool SetLight(const LightInfoRecord& light);
+    // KeepLight: the light taken into the values only; Store and Send follow (the lighting panel's order).
+    void KeepLight(const LightInfoRecord& light) { values_.light = light; }
     bool SetValues(const MouseBlockValues& values);
     // SetKeys: the keys stored in the profile and saved (WriteKeys sends them).
     void SetKeys(const std::vector<KeyListEntry>& keys);
-    // A change while the user drags: sent at once (merged), stored by the next change.
+    // MoveStageCode: a change while the user drags, sent (merged) but not stored: the release stores it.
     bool MoveStageCode(int stage, int code);
     // Send: the values as they are (false: the channel is closed).
     bool Send();
@@ -87,7 +90,8 @@ public:
     void SetWriteTarget(uint8_t slot, uint8_t firstByte);
 
     const MouseBlockValues& Values() const { return values_; }
-    const std::vector<KeyListEntry>& Keys() const { return keys_; }
+    // The keys as the profile holds them (the key panel edits them there too).
+    std::vector<KeyListEntry> Keys() { return profile_.ReadKeyList(); }
     // The settings block as Load or Refresh last read it taken into the values (every field: an export).
     void TakeDeviceBlock(BlockFields fields);
 
@@ -121,7 +125,7 @@ private:
         uint8_t firstByte = 0;
     };
 
-    bool StoreAndSend();
+    bool Taken(bool send);
     bool SaveProfile();
     bool Queue(const MouseBlockValues& values);
     // Worker: waits out the interval, then sends the pending block.
@@ -134,7 +138,6 @@ private:
     CMouseProfiledata profile_;
     DefaultLightNames lightNames_;
     MouseBlockValues values_;
-    std::vector<KeyListEntry> keys_;
     uint8_t writeSlot_ = 0;
     uint8_t writeFirstByte_ = 0;
 

@@ -345,7 +345,7 @@ TEST_P(MousePageTest, AGameEventLightsTheMouseAndLeavesTheProfileAlone)
     EXPECT_EQ(BlockByte(kBlockRed), flash.red);
     EXPECT_EQ(Page()->Profile().ReadLightInfo().Bytes(), own.Bytes());
 
-    ASSERT_EQ(Page()->WriteSettings(0, 0), 1);  // the profile's lighting comes back
+    ASSERT_EQ(Page()->WriteSettings(), 1);  // the profile's lighting comes back
     ASSERT_TRUE(WaitFor([&] { return Page()->IsWorkerIdle(); }));
     EXPECT_EQ(BlockByte(kBlockRed), own.red);
 }

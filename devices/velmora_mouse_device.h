@@ -62,7 +62,6 @@ public:
     // Turns the settings tabs to tab `tab` (tab 0 for numbers beyond them).
     void ShowSettingsTab(int tab);
 
-    CMouseSession& Session() { return *session_; }
     CMouseProfiledata& Profile() { return session_->Profile(); }
     const std::vector<DpiStage>& DpiStages() const { return session_->Values().stages; }
     const MouseSettings& Settings() const { return session_->Values().settings; }

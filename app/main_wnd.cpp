@@ -76,8 +76,11 @@ void CMainWnd::InitWindow()
     connect(&deviceList_, &CDeviceList::SelectionChanged, this,
             [this] { RefreshNoDeviceLayout("DeviceSelectChanger"); });
     connect(&deviceList_, &CDeviceList::CurrentDeviceLost, this, &CMainWnd::CloseAuxWindows);
-    connect(&deviceList_, &CDeviceList::PageCreated, this,
-            [this](CVelmoraUSBDevice* page) { lightingSync_.AddPage(page); });
+    connect(&deviceList_, &CDeviceList::PageCreated, this, [this](CVelmoraUSBDevice* page) {
+        lightingSync_.AddPage(page);
+        connect(page, &CVelmoraUSBDevice::DeviceDataChecked, this, &CMainWnd::OnDeviceDataChecked);
+        connect(page, &CVelmoraUSBDevice::FirmwareOutdated, this, &CMainWnd::OnFirmwareVersion);
+    });
     // The layout draws its own title bar; a window without one (skin
     // missing) keeps the system's frame and its buttons.
     if (CControlUI titleBar = FindControl("title_bar")) {

@@ -76,6 +76,12 @@ public:
     // The bytes of the last data block of kind 1 or 2 (empty for others).
     QByteArray CopyDataBuffer(std::uintptr_t kind) const;
 
+    // A device page's reports (connected when the page is created).
+    // Firmware older than the current one: the user is offered the update.
+    void OnFirmwareVersion(uint16_t version);
+    // The page read its device: the device-link error shows while it is not set up.
+    void OnDeviceDataChecked(bool initialised);
+
 protected:
     QString GetSkinFile() override { return QStringLiteral("XML_MAIN"); }
     QString GetWindowClassName() const override { return QStringLiteral("MainWnd"); }
@@ -156,8 +162,6 @@ private:
     LRESULT OnDeviceLeft(WPARAM wParam, LPARAM lParam);
     LRESULT OnUpdateBadgeSeen(WPARAM wParam, LPARAM lParam);
     LRESULT OnEntryStateChanged(WPARAM wParam, LPARAM lParam);
-    LRESULT OnFirmwareVersion(WPARAM wParam, LPARAM lParam);
-    LRESULT OnDeviceDataChecked(WPARAM wParam, LPARAM lParam);
 
     // Captures (main_wnd_capture.cpp).
     void SwitchKeyCapture(bool on);
@@ -203,7 +207,7 @@ private:
     bool suspended_ = false;
     bool windowInitialised_ = false;
     // Whether "No_device_Link" follows the device count; the mouse page's
-    // data check (message 3333) sets and clears it.
+    // data check (OnDeviceDataChecked) sets and clears it.
     bool noDeviceLayoutInUse_ = true;
     // Set when the user was sent to the firmware update; the next arrival
     // tells the page the update is done.

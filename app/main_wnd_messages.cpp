@@ -78,8 +78,6 @@ std::span<const CMainWnd::MessageRow> CMainWnd::MessageTable()
         {Is<&WM_USB_MAINMESS_DEVICE_LEFT>, &CMainWnd::OnDeviceLeft, true},
         {Is<&WM_UPDATE_BADGE_SEEN>, &CMainWnd::OnUpdateBadgeSeen, false},
         {Is<&WM_DEVICE_ENTRY_STATE>, &CMainWnd::OnEntryStateChanged, true},
-        {Is<&WM_DEVICE_FIRMWARE_VERSION>, &CMainWnd::OnFirmwareVersion, false},
-        {Is<&WM_USB_MAINMESS_DEVICE_IS_INITUI>, &CMainWnd::OnDeviceDataChecked, true},
     };
     return kTable;
 }
@@ -343,22 +341,25 @@ LRESULT CMainWnd::OnEntryStateChanged(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-LRESULT CMainWnd::OnFirmwareVersion(WPARAM, LPARAM lParam)
+// Ignored while the computer is suspended, like the window messages.
+void CMainWnd::OnFirmwareVersion(uint16_t version)
 {
+    if (suspended_)
+        return;
     CVelmoraUSBDevice* page = CurrentPage();
-    if (!NeedsFirmwareUpdate(static_cast<int>(lParam))) {
+    if (!NeedsFirmwareUpdate(version)) {
         if (page)
             page->SetUpdating(false);
         noDeviceLink_.SetVisible(false);
-        return 0;
+        return;
     }
     postUpdate_ = true;
-    OnDeviceDataChecked(1, 0);
+    OnDeviceDataChecked(true);
     noDeviceLink_.SetVisible(true);
     WriteLogLine("UpdateMacroKbDevice>pNoDeviceLinkLyout    true");
     if (ShowMessage(QStringLiteral("UpdateTiShi"), QStringLiteral("UpdateTiShiText"), true, true) != 1) {
         EndProgram();
-        return 0;
+        return;
     }
     if (page)
         page->SetUpdating(true);
@@ -366,12 +367,10 @@ LRESULT CMainWnd::OnFirmwareVersion(WPARAM, LPARAM lParam)
     if (!StartProgram(folder + QLatin1String(kFirmwareUpdateProgram),
                       {QString::fromLatin1(kFirmwareUpdateArguments)}, folder))
         Trace("firmware update program could not be started");
-    return 0;
 }
 
-LRESULT CMainWnd::OnDeviceDataChecked(WPARAM wParam, LPARAM)
+void CMainWnd::OnDeviceDataChecked(bool initialised)
 {
-    noDeviceLayoutInUse_ = wParam != 0;
-    errorDeviceLink_.SetVisible(wParam == 0);
-    return 0;
+    noDeviceLayoutInUse_ = initialised;
+    errorDeviceLink_.SetVisible(!initialised);
 }

@@ -1,76 +1,18 @@
 // The longest stall of the UI thread while a mouse page reads its device
 // through the receiver with a slow radio (40 ms per answer), and while the
 // receiver loses its mouse and requests go unanswered. The main window runs
-// as in the program, its discovery thread and device list included; a 2 ms
-// timer on the UI thread notes every gap between its ticks. Goal: no gap
-// over 50 ms. Wall-clock gaps include what the system takes for other
-// processes, so the figure is an upper bound on the program's own stalls.
+// as in the program, its discovery thread and device list included. Goal: no
+// gap over 50 ms.
 
-#include "app/main_wnd.h"
-#include "app/registered_messages.h"
-#include "app/ui_init.h"
-#include "platform/folders.h"
-#include "platform/product.h"
-#include "tools/devsim/simulator.h"
+#include "bench/bench_program.h"
+#include "bench/ui_stall.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
-#include <QTimer>
-
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <functional>
 
 namespace {
 
 constexpr double kGoalMs = 50.0;
-constexpr int kTickMs = 2;
 constexpr int kSlowRadioMs = 40;
-
-class CStallMeter {
-public:
-    CStallMeter()
-    {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const qint64 now = clock_.nsecsElapsed();
-            longestNs_ = std::max(longestNs_, now - lastNs_ - kTickMs * 1000000LL);
-            lastNs_ = now;
-        });
-    }
-    void Start()
-    {
-        longestNs_ = 0;
-        clock_.start();
-        lastNs_ = 0;
-        timer_.start(kTickMs);
-    }
-    double LongestMs()
-    {
-        timer_.stop();
-        return longestNs_ / 1e6;
-    }
-
-private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 lastNs_ = 0;
-    qint64 longestNs_ = 0;
-};
-
-bool RunUntil(const std::function<bool()>& condition, int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 void Report(const char* what, bool reached, double longestMs)
 {
@@ -83,23 +25,11 @@ void Report(const char* what, bool reached, double longestMs)
 
 int main(int argc, char** argv)
 {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QTemporaryDir home;
-    const QString bus = home.filePath("bus");
-    QDir(home.path()).mkdir("bus");
-    setenv("XDG_DATA_HOME", home.path().toUtf8().constData(), 1);
-    setenv("KESTROVA_VHID_DIR", bus.toUtf8().constData(), 1);
-    QApplication app(argc, argv);
-    devsim::CDeviceSimulator sim(bus.toStdString());
-    if (!sim.Start() || !PrepareToolkit(QString::fromStdString(ResourceFolder(kSkinFolderName))) ||
-        !RegisterInstanceMessage()) {
-        std::fprintf(stderr, "bench_page_stall: set-up failed\n");
+    CBenchProgram program(argc, argv);
+    if (!program.Start("bench_page_stall"))
         return 1;
-    }
-    CMainWnd window;
-    if (!window.Create(nullptr, kProductTitle))
-        return 1;
+    devsim::CDeviceSimulator& sim = program.Sim();
+    CMainWnd& window = program.Window();
     sim.SetLatency(devsim::Device::Mouse, kSlowRadioMs);
     CStallMeter meter;
 
@@ -118,8 +48,5 @@ int main(int argc, char** argv)
     };
     const bool hidden = RunUntil([&] { return !entryShown(); }, 20000);
     Report("receiver loses its mouse, requests unanswered", hidden, meter.LongestMs());
-
-    window.Close(IDCANCEL);
-    sim.Stop();
     return 0;
 }

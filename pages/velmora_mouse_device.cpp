@@ -1,11 +1,8 @@
 #include "pages/velmora_mouse_device.h"
 
-#include "app/main_messages.h"
 #include "devices/page/function_panel.h"
 #include "features/macro_device.h"
 #include "platform/diag_log.h"
-#include "profiles/json_access.h"
-#include "profiles/json_file.h"
 #include "profiles/profile_list.h"
 #include "profiles/profile_paths.h"
 #include "ui/controls/device_key_button.h"
@@ -13,7 +10,6 @@
 #include "ui/notify.h"
 #include "ui/resource_manager.h"
 #include "ui/widget_text.h"
-#include "ui/window_impl_base.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -31,17 +27,6 @@ QString InfoText(const DeviceInfoBlock& block)
         .arg(block[kInfoKeyCount]);
 }
 
-// What the worker read when the page loaded from the device.
-struct LoadedData {
-    DeviceDataOutcome outcome = DeviceDataOutcome::kNotReady;
-    DeviceInfoBlock info{};
-    bool keyTableRead = false;
-    bool firmwareOutdated = false;
-    uint16_t firmwareVersion = 0;
-    int settingsResult = kResultNoReply;
-    MouseSettingsBlock block{};
-};
-
 bool SettingsReadable(DeviceDataOutcome outcome)
 {
     return outcome == DeviceDataOutcome::kComplete || outcome == DeviceDataOutcome::kKeyTableSkipped;
@@ -50,21 +35,35 @@ bool SettingsReadable(DeviceDataOutcome outcome)
 }  // namespace
 
 CVelmoraMouseDevice::CVelmoraMouseDevice(QWidget* parent)
-    : CVelmoraUSBDevice(parent),
-      core_(Channel()),
+    : CVelmoraMouseDevice(parent, std::make_unique<CMouseSession>())
+{
+}
+
+CVelmoraMouseDevice::CVelmoraMouseDevice(QWidget* parent, std::unique_ptr<CMouseSession> session)
+    : CVelmoraUSBDevice(parent, &session->Connection()),
+      session_(std::move(session)),
       lighting_(std::make_unique<CMouseLighting>(Preview(), Reactive(), [this] {
           return Channel().IsOpen() && !GetLightingSync();
       }))
 {
     SetDeviceKind(kKindMouseCable);
     SetFamilyName(QString::fromLatin1(kMouseFamilyName));
-    profile_.SetDeviceEntryIndex(0);
+    ConnectSession();
 }
 
+// The session goes with the page (its last pending block is sent then).
 CVelmoraMouseDevice::~CVelmoraMouseDevice()
 {
     lighting_->Stop();
     StopThreads();
+}
+
+void CVelmoraMouseDevice::ConnectSession()
+{
+    connect(session_.get(), &CMouseSession::Loaded, this, &CVelmoraMouseDevice::OnLoaded);
+    connect(session_.get(), &CMouseSession::Refreshed, this, &CVelmoraMouseDevice::OnRefreshed);
+    connect(session_.get(), &CMouseSession::PowerRead, this, &CVelmoraUSBDevice::DeviceDataChanged);
+    connect(session_.get(), &CMouseSession::KeysWritten, this, [this](int result) { lastKeyWrite_ = result; });
 }
 
 void CVelmoraMouseDevice::BuildPage()
@@ -92,119 +91,69 @@ void CVelmoraMouseDevice::ShowFunctionPanel(int type)
         hint->hide();
 }
 
-bool CVelmoraMouseDevice::Ready()
-{
-    CCommandChannel& channel = Channel();
-    return channel.IsOpen() && channel.CheckLink();
-}
-
+// The profile first: the settings the mouse holds are taken over it.
 void CVelmoraMouseDevice::LoadFromDevice()
 {
-    auto data = std::make_shared<LoadedData>();
-    RunOnDevice(
-        [this, data] {
-            data->outcome = core_.ReadDeviceData();
-            data->info = core_.InfoBlock();
-            data->keyTableRead = core_.KeyTable().IsRead();
-            data->firmwareOutdated = core_.FirmwareOutdated();
-            data->firmwareVersion = core_.FirmwareVersion();
-            if (SettingsReadable(data->outcome)) {
-                data->settingsResult = core_.ReadBlock();
-                data->block = core_.Block();
-            }
-            return data->settingsResult;
-        },
-        [this, data](int) {
-            ReportDeviceData(data->outcome, data->firmwareOutdated, data->firmwareVersion);
-            if (!SettingsReadable(data->outcome))
-                return;
-            SetInfoBlock(data->info);
-            keyTableRead_ = data->keyTableRead;
-            ShowInfo();
-            SetSliderRanges();
-            LoadPageProfile();
-            if (data->settingsResult == kResultSuccess)
-                TakeBlock(data->block);
-            ShowSettings();
-            lighting_->Start();
-            MarkLoaded();
-            ReadBattery();
-        });
+    LoadPageProfile();
+    session_->Load();
 }
 
-void CVelmoraMouseDevice::ReportDeviceData(DeviceDataOutcome outcome, bool firmwareOutdated, uint16_t version)
+void CVelmoraMouseDevice::OnLoaded(DeviceDataOutcome outcome)
+{
+    ReportDeviceData(outcome);
+    if (!SettingsReadable(outcome))
+        return;
+    SetInfoBlock(session_->InfoBlock());
+    ShowInfo();
+    SetSliderRanges();
+    ApplyProfileLighting();
+    ShowSettings();
+    lighting_->Start();
+    MarkLoaded();
+    ReadBattery();
+}
+
+void CVelmoraMouseDevice::ReportDeviceData(DeviceDataOutcome outcome)
 {
     if (outcome == DeviceDataOutcome::kNotReady || outcome == DeviceDataOutcome::kInfoReadFailed)
         return;
-    const WindowImplBase* window = OwnerWindow(this);
-    const WindowHandle main = window ? window->GetHWND() : 0;
-    const int initialised = outcome == DeviceDataOutcome::kNotSetUp ? 0 : 1;
-    WriteLogLine(QStringLiteral("ReadDeviceData>WM_USB_MAINMESS_DEVICE_IS_INITUI    %1").arg(initialised).toStdString());
-    if (main)
-        SendWindowMessage(main, WM_USB_MAINMESS_DEVICE_IS_INITUI, static_cast<WPARAM>(initialised), 0);
-    if (initialised && firmwareOutdated && main)
-        SendWindowMessage(main, WM_DEVICE_FIRMWARE_VERSION, kMouseCableProduct, version);
+    const bool initialised = outcome != DeviceDataOutcome::kNotSetUp;
+    WriteLogLine(QStringLiteral("ReadDeviceData>WM_USB_MAINMESS_DEVICE_IS_INITUI    %1").arg(initialised ? 1 : 0).toStdString());
+    emit DeviceDataChecked(initialised);
+    if (initialised && session_->FirmwareOutdated())
+        emit FirmwareOutdated(session_->FirmwareVersion());
 }
 
 void CVelmoraMouseDevice::RefreshFromDevice()
 {
-    ReadSettingsThenShow();
+    session_->Refresh();
 }
 
-void CVelmoraMouseDevice::ReadSettingsThenShow()
+void CVelmoraMouseDevice::OnRefreshed(int result)
 {
-    auto block = std::make_shared<MouseSettingsBlock>();
-    RunOnDevice(
-        [this, block] {
-            const int result = core_.ReadBlock();
-            *block = core_.Block();
-            return result;
-        },
-        [this, block](int result) {
-            if (result != kResultSuccess)
-                return;
-            TakeBlock(*block);
-            ShowSettings();
-            MarkLoaded();
-        });
-}
-
-// The settings the mouse may change itself go into the profile; the page's
-// copies follow the profile.
-void CVelmoraMouseDevice::TakeBlock(const MouseSettingsBlock& block)
-{
-    TakeSettingsBlockInto(block, lightNames_, BlockFields::kReadBack, profile_);
-    profile_.Save();
-    settings_ = profile_.ReadMouseSettings();
-    stages_ = profile_.ReadDpiStages();
-    Preview().SetState(profile_.ReadLightInfo());
+    if (result != kResultSuccess)
+        return;
+    Preview().SetState(session_->Values().light);
+    ShowSettings();
+    MarkLoaded();
 }
 
 void CVelmoraMouseDevice::ReadBattery()
 {
-    if (GetWindowHidden())
-        return;
-    auto block = std::make_shared<std::array<uint8_t, kPowerBlockLength>>();
-    const int receiver = IsReceiver();
-    RunOnDevice([this, block] { return Ready() ? Channel().ReadStatus(block->data(), kPowerBlockLength, 0) : 0; },
-                [this, block, receiver](int result) {
-                    if (result != kResultSuccess)
-                        return;
-                    PowerStatus status = PowerStatusFromBlock(block->data(), block->size());
-                    status.wireless = receiver != 0;
-                    SetPowerStatus(status);
-                    emit DeviceDataChanged();
-                });
+    if (!GetWindowHidden())
+        session_->ReadPower();
 }
 
+// Asked on the worker.
 int CVelmoraMouseDevice::IsReceiverLinked()
 {
-    return Channel().IsOpen() && IsReceiver() && Channel().CheckLink() ? 1 : 0;
+    return IsReceiver() && session_->IsLinkedNow() ? 1 : 0;
 }
 
 int CVelmoraMouseDevice::GetSleepMinutes()
 {
-    const int shortest = std::min(settings_[kDeviceSleep1], settings_[kDeviceSleep2]);
+    const MouseSettings& settings = Settings();
+    const int shortest = std::min(settings[kDeviceSleep1], settings[kDeviceSleep2]);
     return std::max(shortest, 1);
 }
 
@@ -218,7 +167,7 @@ void CVelmoraMouseDevice::HandleNotification(uint16_t code)
     // The mouse's own profile and DPI buttons: the page shows the block anew.
     const uint8_t high = static_cast<uint8_t>(code >> 8);
     if (code > kSyncRequestCode && (high == kNotifyProfileHigh || high == kNotifyDpiStageHigh))
-        ReadSettingsThenShow();
+        session_->Refresh();
 }
 
 void CVelmoraMouseDevice::ShowInfo()
@@ -244,19 +193,15 @@ void CVelmoraMouseDevice::SetProfilePaths()
         stored.SetPaths(folder, DefaultProfilePath(kMouseFamilyName));
         stored.InitProfiles();
     }
-    profile_.SetDefaultProfilePath(DefaultProfilePath(kMouseFamilyName));
-    profile_.SetProfilePath(list.GetCurrentProfilePath());
-    profile_.SetLightConfigPath(folder + GetLightPanelName().toStdString() + ".config");
+    session_->SetProfilePaths(list.GetCurrentProfilePath(), DefaultProfilePath(kMouseFamilyName),
+                              folder + GetLightPanelName().toStdString() + ".config");
 }
 
 int CVelmoraMouseDevice::LoadPageProfile()
 {
     SetProfilePaths();
-    profile_.LoadProfile(profile_.GetProfilePath());
-    keys_ = profile_.ReadKeyList();
+    session_->LoadProfile();
     ApplyProfileLighting();
-    stages_ = profile_.ReadDpiStages();
-    settings_ = profile_.ReadMouseSettings();
     return 1;
 }
 
@@ -265,23 +210,10 @@ int CVelmoraMouseDevice::LoadPageProfile()
 // default profile nothing changes.
 bool CVelmoraMouseDevice::RestoreDefaults()
 {
-    const std::string path = DefaultProfilePath(kMouseFamilyName);
-    if (!ElementOf(MemberOf(ReadJsonFile(path), "Device"), 0).isObject())
+    if (!session_->RestoreDefaults())
         return false;
-    CMouseProfiledata defaults;
-    defaults.LoadProfile(path);
-    profile_.WriteDpiStages(defaults.ReadDpiStages());
-    profile_.WriteActiveDpiStage(defaults.GetActiveDpiStage());
-    profile_.WriteMouseSettings(defaults.ReadMouseSettings());
-    profile_.WriteLightInfo(defaults.ReadLightInfo());
-    profile_.WriteKeyList(defaults.ReadKeyList());
-    SaveProfile();
-    keys_ = profile_.ReadKeyList();
-    stages_ = profile_.ReadDpiStages();
-    settings_ = profile_.ReadMouseSettings();
     ApplyProfileLighting();
     ShowSettings();
-    WriteSettings(0, 0);
     WriteCurrentKeys();
     emit SleepTimeChanged();
     return true;
@@ -296,32 +228,28 @@ void CVelmoraMouseDevice::ReloadProfile()
 
 int CVelmoraMouseDevice::ApplyProfileLighting()
 {
-    const LightInfoRecord light = profile_.ReadLightInfo();
+    const LightInfoRecord& light = session_->Values().light;
     if (light.selectItem != Preview().State().selectItem)
         lighting_->RestartEffect();
     Preview().SetState(light);
-    lighting_->SetCustomSteps(profile_.ReadCustomLightEffect());
+    lighting_->SetCustomSteps(Profile().ReadCustomLightEffect());
     return 1;
 }
 
 void CVelmoraMouseDevice::LoadLightNames()
 {
-    lightNames_ = ReadDefaultLightNames(DefaultLightNamesPath(), kMouseSlot);
-    profile_.SetBuiltInLightModeCount(kMouseFirstCustomEffect);
-    profile_.LoadLightConfig(profile_.GetLightConfigPath());
-    customEffectNames_ = profile_.ReadCustomLightNames();
+    session_->SetLightNames(ReadDefaultLightNames(DefaultLightNamesPath(), kMouseSlot));
+    CMouseProfiledata& profile = Profile();
+    profile.SetBuiltInLightModeCount(kMouseFirstCustomEffect);
+    profile.LoadLightConfig(profile.GetLightConfigPath());
+    customEffectNames_ = profile.ReadCustomLightNames();
 }
 
-void CVelmoraMouseDevice::SetDataIndex(int index)
-{
-    CVelmoraUSBDevice::SetDataIndex(index);
-    profile_.SetDeviceEntryIndex(0);
-}
-
+// The lighting panel stores and sends the light next.
 void CVelmoraMouseDevice::SetLightOptions(uint32_t a, uint32_t b, uint32_t c, uint32_t d)
 {
     CVelmoraUSBDevice::SetLightOptions(a, b, c, d);
-    profile_.WriteLightInfo(Preview().State());
+    session_->KeepLight(Preview().State());
 }
 
 void CVelmoraMouseDevice::SelectKey(int key)
@@ -333,32 +261,14 @@ void CVelmoraMouseDevice::SelectKey(int key)
 
 // Writing.
 
-int CVelmoraMouseDevice::WriteSettings(int profileSlot, int firstByte, int, int, int)
-{
-    return SendBlockValues(ProfileBlockValues(profile_), profileSlot, firstByte);
-}
-
 // A game event lights the mouse for a while: the state goes out with the
-// profile's settings, and the profile keeps the user's own lighting.
+// settings, and the profile keeps the user's own lighting.
 int CVelmoraMouseDevice::WriteLightState(const LightInfoRecord& state)
 {
     if (state.selectItem != Preview().State().selectItem)
         lighting_->RestartEffect();
     CVelmoraUSBDevice::WriteLightState(state);
-    MouseBlockValues values = ProfileBlockValues(profile_);
-    values.light = state;
-    return SendBlockValues(values, 0, 0);
-}
-
-int CVelmoraMouseDevice::SendBlockValues(const MouseBlockValues& values, int profileSlot, int firstByte)
-{
-    if (!Channel().IsOpen())
-        return 0;
-    const auto slot = static_cast<uint8_t>(profileSlot);
-    const auto first = static_cast<uint8_t>(firstByte);
-    RunOnDevice([this, values, slot, first] { return core_.WriteValues(values, slot, first); },
-                [this](int result) { lastWrite_ = result; });
-    return 1;
+    return session_->SendLight(state) ? 1 : 0;
 }
 
 CMacroLibrary CVelmoraMouseDevice::Macros() const
@@ -372,32 +282,17 @@ CMacroLibrary CVelmoraMouseDevice::Macros() const
 // A key bound to a macro carries the macro's place among the macros the keys use.
 int CVelmoraMouseDevice::WriteKeyAssignments(const std::vector<KeyListEntry>& keys)
 {
-    if (!Channel().IsOpen() || !keyTableRead_)
-        return 0;
     const std::vector<int> used = ::CollectUsedMacros(keys, Macros().Entries().size());
     const MacroPlace place = [used](uint8_t macro) -> std::optional<uint8_t> {
         const auto found = std::find(used.begin(), used.end(), macro);
         return found == used.end() ? std::nullopt : std::optional<uint8_t>(found - used.begin());
     };
-    RunOnDevice([this, keys, place] { return core_.WriteKeyAssignments(keys, place); },
-                [this](int result) { lastKeyWrite_ = result; });
-    return 1;
-}
-
-void CVelmoraMouseDevice::ValidateMacroKeys()
-{
-    keys_ = profile_.ReadKeyList();
-    if (!ResetMissingMacroKeys(keys_, Macros().Entries().size()))
-        return;
-    profile_.WriteKeyList(keys_);
-    SaveProfile();
-    ShowKeyTexts();
+    return session_->WriteKeys(keys, place) ? 1 : 0;
 }
 
 int CVelmoraMouseDevice::WriteCurrentKeys()
 {
-    keys_ = profile_.ReadKeyList();
-    const int queued = WriteKeyAssignments(keys_);
+    const int queued = WriteKeyAssignments(session_->Keys());
     if (queued)
         BuildMacroImage();
     return queued;
@@ -411,7 +306,7 @@ int CVelmoraMouseDevice::BuildMacroImage()
     if (!Channel().IsOpen())
         return 0;
     const CMacroLibrary library = Macros();
-    const std::vector<int> used = ::CollectUsedMacros(profile_.ReadKeyList(), library.Entries().size());
+    const std::vector<int> used = ::CollectUsedMacros(session_->Keys(), library.Entries().size());
     RunOnDevice([this, library, used] { return SendMacroImage(Channel(), library, used, true); },
                 [this](int result) { lastMacroWrite_ = result; });
     return 1;

@@ -1,14 +1,14 @@
 #pragma once
 // CVelmoraMouseDevice: the tri-mode mouse's page, on its cable or through its
-// receiver. It binds the page's controls to the mouse: the device logic is
-// CMouseDeviceCore (run on the page's worker, never on the UI thread), what
-// the settings controls mean is in devices/mouse/mouse_page_rules.h, and the
-// profile keeps what the page shows. Every change of a setting is stored in
-// the profile, saved and sent to the mouse as its settings block.
+// receiver. It is a view of the mouse's session (CMouseSession, which owns
+// the connection, the profile and the values): it shows the session's
+// values, hands every control event to a session operation and shows the
+// session's values again when the session reports. What the settings
+// controls mean is in devices/mouse/mouse_page_rules.h.
 
-#include "devices/mouse/mouse_device_core.h"
 #include "devices/mouse/mouse_lighting.h"
 #include "devices/mouse/mouse_page_rules.h"
+#include "devices/mouse/mouse_session.h"
 #include "features/macro_library.h"
 #include "pages/velmora_usb_device.h"
 #include "profiles/default_light.h"
@@ -30,29 +30,27 @@ public:
     void LoadFromDevice() override;
     void RefreshFromDevice() override;
     void ReadBattery() override;
+    PowerStatus GetPowerStatus() const override { return session_->Power(); }
     int IsReceiverLinked() override;
     bool HasWirelessFeatures() const override { return true; }
     int GetSleepMinutes() override;
-    int LoadPageProfile() override;
-    void ShowSettings() override;
+    int LoadPageProfile();
+    void ShowSettings();
     void ReloadProfile() override;
-    // Keys bound to a macro that no longer exists get their default code back.
-    void ValidateMacroKeys() override;
     int WriteKeyAssignments(const std::vector<KeyListEntry>& keys) override;
     // The profile's keys, then the image of the macros they use.
     int WriteCurrentKeys() override;
     int BuildMacroImage() override;
-    // Queues the block of the profile's settings for the mouse; 1 when queued
-    // (the mouse may still refuse it), 0 when the device is not ready.
-    int WriteSettings(int profileSlot, int firstByte, int a = 0, int b = 0, int c = 0) override;
-    void LoadLightNames() override;
+    // Queues the settings block for the mouse; 1 when queued (the mouse may
+    // still refuse it), 0 when the device is not ready.
+    int WriteSettings() override { return session_->Send() ? 1 : 0; }
+    void LoadLightNames();
     void SetProfilePaths() override;
-    QString GetProfilePathText() override { return QString::fromStdString(profile_.GetProfilePath()); }
-    void SaveProfile() override { profile_.Save(); }
-    void SetDataIndex(int index) override;
+    QString GetProfilePathText() override { return QString::fromStdString(session_->Profile().GetProfilePath()); }
+    void SaveProfile() override { session_->Store(); }
     void SetLightOptions(uint32_t a, uint32_t b, uint32_t c, uint32_t d) override;
     void SelectKey(int key) override;
-    std::vector<KeyListEntry> GetKeyList() const override { return keys_; }
+    std::vector<KeyListEntry> GetKeyList() const override { return session_->Keys(); }
     // Stores the keys in the profile and saves it; the key list shows them.
     void SetKeyList(const std::vector<KeyListEntry>& keys) override;
     void ShowKeyTexts() override;
@@ -64,13 +62,13 @@ public:
     // Turns the settings tabs to tab `tab` (tab 0 for numbers beyond them).
     void ShowSettingsTab(int tab);
 
-    CMouseProfiledata& Profile() { return profile_; }
-    const std::vector<DpiStage>& DpiStages() const { return stages_; }
-    const MouseSettings& Settings() const { return settings_; }
+    CMouseProfiledata& Profile() { return session_->Profile(); }
+    const std::vector<DpiStage>& DpiStages() const { return session_->Values().stages; }
+    const MouseSettings& Settings() const { return session_->Values().settings; }
     // The mouse's sensor mapping, with the layout's slider range.
-    CDpiMapping Dpi() const;
+    CDpiMapping Dpi() const { return session_->Dpi(layoutDpiRange_); }
     // Results of the last device exchange of each kind (1 success).
-    int LastWriteResult() const { return lastWrite_; }
+    int LastWriteResult() const { return session_->LastWriteResult(); }
     int LastKeyWriteResult() const { return lastKeyWrite_; }
     int LastMacroWriteResult() const { return lastMacroWrite_; }
 
@@ -78,14 +76,17 @@ protected:
     void HandleNotification(uint16_t code) override;
 
 private:
+    CVelmoraMouseDevice(QWidget* parent, std::unique_ptr<CMouseSession> session);
+    void ConnectSession();
+    void OnLoaded(DeviceDataOutcome outcome);
+    void OnRefreshed(int result);
+
     // Binds the key and light buttons of the picture and the feature panels,
     // and shows the lighting panel.
     void BuildPage();
     void ShowInfo();
-    void ReadSettingsThenShow();
-    void TakeBlock(const MouseSettingsBlock& block);
     bool RestoreDefaults();
-    void ReportDeviceData(DeviceDataOutcome outcome, bool firmwareOutdated, uint16_t version);
+    void ReportDeviceData(DeviceDataOutcome outcome);
     void SetSliderRanges();
 
     // Showing, without notifications.
@@ -104,25 +105,14 @@ private:
     int OnSettingEvent(const PageEvent& event);
     int OnDpiEvent(const PageEvent& event);
     std::optional<int> ValueOfControl(const MouseSettingControl& control, const PageEvent& event) const;
-    void SetActiveDpiStage(int stage);
-    void StoreStagesAndSend();
+    // The codes the stage sliders show, from stage 0.
+    std::vector<int> ShownStageCodes() const;
 
     CMacroLibrary Macros() const;
-    int SendBlockValues(const MouseBlockValues& values, int profileSlot, int firstByte);
 
-    // Device traffic on the worker.
-    bool Ready();
-
-    CMouseDeviceCore core_;  // worker thread only
-    CMouseProfiledata profile_;
-    DefaultLightNames lightNames_;
+    std::unique_ptr<CMouseSession> session_;
     std::vector<std::wstring> customEffectNames_;
-    std::vector<KeyListEntry> keys_;
-    std::vector<DpiStage> stages_;
-    MouseSettings settings_;
     std::optional<DpiRange> layoutDpiRange_;  // the stage sliders' range in the layout
-    bool keyTableRead_ = false;
-    int lastWrite_ = 0;
     int lastKeyWrite_ = 0;
     int lastMacroWrite_ = 0;
     QPointer<CDeviceKeyButtonUI> logo_;

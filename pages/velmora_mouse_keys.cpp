@@ -23,9 +23,7 @@ QString KeyButtonName(int key)
 
 void CVelmoraMouseDevice::SetKeyList(const std::vector<KeyListEntry>& keys)
 {
-    keys_ = keys;
-    profile_.WriteKeyList(keys_);
-    SaveProfile();
+    session_->SetKeys(keys);
     ShowKeyTexts();
 }
 
@@ -70,7 +68,8 @@ void CVelmoraMouseDevice::ShowKeyTexts()
                                                           : std::string();
     };
     list->setRowCount(0);
-    for (int key = 0; key < std::ssize(keys_); ++key) {
+    const std::vector<KeyListEntry> keys = session_->Keys();
+    for (int key = 0; key < std::ssize(keys); ++key) {
         const auto* button = findChild<CDeviceKeyButtonUI*>(KeyButtonName(key));
         if (!button)
             continue;
@@ -79,7 +78,7 @@ void CVelmoraMouseDevice::ShowKeyTexts()
         auto* name = new QTableWidgetItem(button->text());
         name->setData(Qt::UserRole, key);
         list->setItem(row, kKeyNameColumn, name);
-        const std::string function = KeyFunctionText(keys_[static_cast<size_t>(key)].assigned, translate, macroName);
+        const std::string function = KeyFunctionText(keys[static_cast<size_t>(key)].assigned, translate, macroName);
         list->setItem(row, kKeyFunctionColumn, new QTableWidgetItem(QString::fromStdString(function)));
         if (key == GetSelectedKey())
             list->selectRow(row);

@@ -63,11 +63,6 @@ QString ColorStyle(const DpiStage& stage)
 
 }  // namespace
 
-CDpiMapping CVelmoraMouseDevice::Dpi() const
-{
-    return CDpiMapping(InfoBlock().data(), layoutDpiRange_);
-}
-
 void CVelmoraMouseDevice::TakeLayoutValues()
 {
     if (const auto* slider = findChild<QSlider*>(Numbered(kStageSlider, 0)))
@@ -110,9 +105,10 @@ void CVelmoraMouseDevice::ShowLogoTip()
         return;
     const CResourceManager& texts = CResourceManager::GetInstance();
     const size_t effect = Preview().State().selectItem;
+    const std::vector<std::wstring>& modeNames = session_->LightNames().modeNames;
     QString name;
-    if (effect < kMouseFirstCustomEffect && effect < lightNames_.modeNames.size())
-        name = texts.GetText(QString::fromStdWString(lightNames_.modeNames[effect]));
+    if (effect < kMouseFirstCustomEffect && effect < modeNames.size())
+        name = texts.GetText(QString::fromStdWString(modeNames[effect]));
     else if (effect >= kMouseFirstCustomEffect && effect - kMouseFirstCustomEffect < customEffectNames_.size())
         name = QString::fromStdWString(customEffectNames_[effect - kMouseFirstCustomEffect]);
     logo_->setToolTip(texts.GetText(QStringLiteral("Light_Set")) + texts.GetText(QStringLiteral("Overall_Light_Set")) +
@@ -121,24 +117,25 @@ void CVelmoraMouseDevice::ShowLogoTip()
 
 void CVelmoraMouseDevice::ShowDpiStages()
 {
-    for (int stage = 0; stage < kShownDpiStages && stage < std::ssize(stages_); ++stage)
+    for (int stage = 0; stage < kShownDpiStages && stage < std::ssize(DpiStages()); ++stage)
         ShowDpiStage(stage);
 }
 
 void CVelmoraMouseDevice::ShowDpiStage(int stage)
 {
-    if (stage < 0 || stage >= std::ssize(stages_))
+    const MouseBlockValues& values = session_->Values();
+    if (stage < 0 || stage >= std::ssize(values.stages))
         return;
-    const DpiStage& shown = stages_[static_cast<size_t>(stage)];
+    const DpiStage& shown = values.stages[static_cast<size_t>(stage)];
     const CDpiMapping dpi = Dpi();
     const int code = dpi.ShownCode(shown.dpiX);
     auto* enable = findChild<QAbstractButton*>(Numbered(kEnableCheck, stage));
     SetChecked(enable, shown.stageActive != 0);
     if (enable)
-        enable->setEnabled(!DpiEnableCheckLocked(stages_, profile_.GetActiveDpiStage(), stage));
+        enable->setEnabled(!DpiEnableCheckLocked(values.stages, values.activeStage, stage));
     if (auto* layout = findChild<QWidget*>(Numbered(kStageLayout, stage)))
         layout->setEnabled(shown.stageActive != 0);
-    SetChecked(findChild<QAbstractButton*>(Numbered(kSelectCheck, stage)), stage == profile_.GetActiveDpiStage());
+    SetChecked(findChild<QAbstractButton*>(Numbered(kSelectCheck, stage)), stage == values.activeStage);
     if (auto* slider = findChild<QSlider*>(Numbered(kStageSlider, stage))) {
         const QSignalBlocker quiet(slider);
         slider->setValue(code);
@@ -162,7 +159,7 @@ void CVelmoraMouseDevice::ShowSettingControls()
 
 void CVelmoraMouseDevice::ShowSettingControl(const MouseSettingControl& control)
 {
-    const int value = settings_[control.field];
+    const int value = Settings()[control.field];
     const QString name = NameOf(control);
     switch (control.kind) {
     case SettingControlKind::Options: {
@@ -263,14 +260,10 @@ int CVelmoraMouseDevice::OnSettingEvent(const PageEvent& event)
     if (!control)
         return 0;
     const std::optional<int> value = ValueOfControl(*control, event);
-    const std::optional<MouseSettings> changed = value ? ChangedSettings(settings_, *control, *value) : std::nullopt;
+    const std::optional<MouseSettings> changed = value ? ChangedSettings(Settings(), *control, *value) : std::nullopt;
     if (!changed)
         return 0;
-    settings_ = *changed;
-    profile_.WriteMouseSettings(settings_);
-    SaveProfile();
-    if (control->sentToMouse)
-        WriteSettings(0, 0);
+    session_->SetSettings(*changed);
     if (control->field == kDeviceSleep1 || control->field == kDeviceSleep2)
         emit SleepTimeChanged();
     ShowSettingControls();
@@ -282,51 +275,48 @@ int CVelmoraMouseDevice::OnDpiEvent(const PageEvent& event)
     const int stage = event.index;
     if (event.name.startsWith(kStageColor))
         return 0;  // the colour picker answers with SetDpiStageColor
+    const int value = static_cast<int>(event.value);
+    // While the slider is dragged the mouse follows it; the release stores the value.
     if (event.name.startsWith(kStageSlider) && event.type == QLatin1String("movevaluechanged")) {
-        ShowDpiValue(stage, static_cast<int>(event.value));
+        ShowDpiValue(stage, value);
+        session_->MoveStageCode(stage, value);
         return 1;
     }
     bool changed = false;
     if (event.name.startsWith(kSelectCheck)) {
-        SetActiveDpiStage(stage);
-        changed = true;
+        // Every stage takes its slider's code, as the page shows it.
+        const std::vector<int> codes = ShownStageCodes();
+        changed = session_->SetActiveStage(stage, codes);
     } else if (event.name.startsWith(kEnableCheck)) {
-        changed = PutStageEnabled(stages_, stage, event.value != 0);
+        changed = session_->SetStageEnabled(stage, value != 0);
     } else if (event.name.startsWith(kStageSlider)) {
-        changed = PutStageCode(stages_, stage, static_cast<int>(event.value), Dpi());
+        changed = session_->SetStageCode(stage, value);
     } else if (event.name.startsWith(kStageEdit)) {
         const auto* edit = findChild<QLineEdit*>(Numbered(kStageEdit, stage));
-        const bool known = stage >= 0 && stage < std::ssize(stages_);
-        const int current = known ? Dpi().ShownCode(stages_[static_cast<size_t>(stage)].dpiX) : 0;
+        const std::vector<DpiStage>& stages = DpiStages();
+        const bool known = stage >= 0 && stage < std::ssize(stages);
+        const int current = known ? Dpi().ShownCode(stages[static_cast<size_t>(stage)].dpiX) : 0;
         const std::string typed = edit ? edit->text().trimmed().toStdString() : std::string();
-        changed = PutStageCode(stages_, stage, TypedDpiCode(typed, Dpi(), current), Dpi());
+        changed = session_->SetStageCode(stage, TypedDpiCode(typed, Dpi(), current));
     }
-    if (!changed)
-        return 0;
-    StoreStagesAndSend();
-    return 1;
+    ShowDpiStages();
+    return changed ? 1 : 0;
 }
 
-// The active stage moves; every stage takes its slider's code, as the page shows it.
-void CVelmoraMouseDevice::SetActiveDpiStage(int stage)
+std::vector<int> CVelmoraMouseDevice::ShownStageCodes() const
 {
-    profile_.WriteActiveDpiStage(stage);
+    std::vector<int> codes;
     for (int i = 0; i < kShownDpiStages; ++i) {
-        if (const auto* slider = findChild<QSlider*>(Numbered(kStageSlider, i)))
-            PutStageCode(stages_, i, slider->value(), Dpi());
+        const auto* slider = findChild<QSlider*>(Numbered(kStageSlider, i));
+        if (!slider)
+            break;
+        codes.push_back(slider->value());
     }
+    return codes;
 }
 
 void CVelmoraMouseDevice::SetDpiStageColor(int stage, uint8_t red, uint8_t green, uint8_t blue)
 {
-    if (PutStageColor(stages_, stage, red, green, blue))
-        StoreStagesAndSend();
-}
-
-void CVelmoraMouseDevice::StoreStagesAndSend()
-{
-    profile_.WriteDpiStages(stages_);
-    SaveProfile();
-    WriteSettings(0, 0);
+    session_->SetStageColor(stage, red, green, blue);
     ShowDpiStages();
 }

@@ -37,15 +37,12 @@ uint32_t SteadyMs()
 
 }  // namespace
 
-CVelmoraUSBDevice::CVelmoraUSBDevice(QWidget* parent)
+CVelmoraUSBDevice::CVelmoraUSBDevice(QWidget* parent, CDeviceConnection* connection)
     : QWidget(parent),
-      cableListener_([this](uint16_t code) {
-          QMetaObject::invokeMethod(this, [this, code] { OnNotification(code); }, Qt::QueuedConnection);
-      }),
-      receiverListener_([this](uint16_t code) {
-          QMetaObject::invokeMethod(this, [this, code] { OnNotification(code); }, Qt::QueuedConnection);
-      })
+      ownConnection_(connection ? nullptr : std::make_unique<CDeviceConnection>()),
+      connection_(connection ? connection : ownConnection_.get())
 {
+    connect(connection_, &CDeviceConnection::NotificationReceived, this, &CVelmoraUSBDevice::OnNotification);
     syncTimer_.setSingleShot(true);
     connect(&syncTimer_, &QTimer::timeout, this, [this] {
         ++syncRefreshes_;
@@ -53,16 +50,11 @@ CVelmoraUSBDevice::CVelmoraUSBDevice(QWidget* parent)
     });
 }
 
+// A family page's connection is gone by now: its destructor stopped it.
 CVelmoraUSBDevice::~CVelmoraUSBDevice()
 {
-    StopThreads();
-}
-
-void CVelmoraUSBDevice::StopThreads()
-{
-    // Threads first: they use the channel, the listeners and this page.
-    worker_.Stop();
-    CloseNotificationInterfaces();
+    if (ownConnection_)
+        StopThreads();
 }
 
 namespace {
@@ -168,11 +160,6 @@ int CVelmoraUSBDevice::WriteKeyAssignments(const std::vector<KeyListEntry>&)
     return 0;
 }
 
-int CVelmoraUSBDevice::WriteSettings(int, int, int, int, int)
-{
-    return 0;
-}
-
 void CVelmoraUSBDevice::ShowFunctionPanel(int type)
 {
     functionPanel_ = type;
@@ -199,11 +186,6 @@ void CVelmoraUSBDevice::SetLightOptions(uint32_t a, uint32_t b, uint32_t c, uint
     preview_.SetState(LightInfoRecord::FromBytes(bytes));
 }
 
-void CVelmoraUSBDevice::SetAudioLightState(uint32_t a, uint32_t b, uint32_t c)
-{
-    audioLight_ = {a, b, c};
-}
-
 void CVelmoraUSBDevice::SetLightCount(int count)
 {
     count = std::max(count, 0);
@@ -223,50 +205,12 @@ void CVelmoraUSBDevice::SetWindowHidden(int hidden)
         windowHidden_ = hidden;
 }
 
-CNotificationListener& CVelmoraUSBDevice::ListenerFor(int kind)
-{
-    return kind == kKindMouseReceiver || kind == kKindKeyboardSecond ? receiverListener_ : cableListener_;
-}
-
-const CNotificationListener& CVelmoraUSBDevice::ListenerFor(int kind) const
-{
-    return kind == kKindMouseReceiver || kind == kKindKeyboardSecond ? receiverListener_ : cableListener_;
-}
-
-bool CVelmoraUSBDevice::OpenNotificationInterface(const std::string& path, int kind)
-{
-    return ListenerFor(kind).Open(path);
-}
-
-void CVelmoraUSBDevice::CloseNotificationInterface(int kind)
-{
-    ListenerFor(kind).Close();
-}
-
-void CVelmoraUSBDevice::CloseNotificationInterfaces()
-{
-    cableListener_.Close();
-    receiverListener_.Close();
-}
-
-bool CVelmoraUSBDevice::IsNotificationOpen(int kind) const
-{
-    return ListenerFor(kind).IsOpen();
-}
-
 void CVelmoraUSBDevice::RunOnDevice(std::function<int()> exchange, std::function<void(int)> done)
 {
     QPointer<CVelmoraUSBDevice> page(this);
-    worker_.Post([page, exchange = std::move(exchange), done = std::move(done)] {
-        const int result = exchange();
-        if (!done)
-            return;
-        QMetaObject::invokeMethod(
-            page.data(), [page, done, result] {
-                if (page)
-                    done(result);
-            },
-            Qt::QueuedConnection);
+    connection_->Run(std::move(exchange), [page, done = std::move(done)](int result) {
+        if (page && done)
+            done(result);
     });
 }
 
@@ -276,7 +220,7 @@ void CVelmoraUSBDevice::TakeSharedLighting(const LightInfoRecord& state)
     SetLightOptions(words[0], words[1], words[2], words[3]);
     SaveProfile();
     ApplyProfileLighting();
-    WriteSettings(0, 0, 0, 0, 0);
+    WriteSettings();
     SetLightingSync(1);
     MarkLoaded();  // the lighting panel shows it
 }

@@ -9,14 +9,13 @@
 // family's own settings): every route whose feature lives on the page ends
 // there. The base does nothing and answers 0 ("nothing done").
 //
-// Threads: the UI thread owns the controls. The page's worker runs every
-// exchange with the device in posting order and posts results back; the
-// notification listeners post the codes they read. Nothing but the UI thread
-// touches a control.
+// Threads: the UI thread owns the controls. The page's connection runs every
+// exchange with the device on its worker, in posting order, and posts results
+// back; its notification listeners post the codes they read. Nothing but the
+// UI thread touches a control.
 
+#include "devices/page/device_connection.h"
 #include "devices/page/light_preview.h"
-#include "devices/page/notification_listener.h"
-#include "devices/page/page_worker.h"
 #include "devices/page/power_status.h"
 #include "devices/page/reactive_keys.h"
 #include "profiles/profile_list.h"
@@ -34,6 +33,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CDeviceKeyButtonUI;
@@ -83,7 +83,9 @@ public:
     static constexpr int kSyncRequestDelayMs = 50;
     static constexpr uint16_t kSyncRequestCode = 0x0401;
 
-    explicit CVelmoraUSBDevice(QWidget* parent = nullptr);
+    // A family page hands over the connection its session owns; without one
+    // the page keeps a connection of its own.
+    explicit CVelmoraUSBDevice(QWidget* parent = nullptr, CDeviceConnection* connection = nullptr);
     ~CVelmoraUSBDevice() override;
 
     QString GetClass() const { return QStringLiteral("VelmoraUSBDevice"); }
@@ -113,7 +115,6 @@ public:
     virtual void PreviewSpectrum() { preview_.PreviewSpectrum(); }
     virtual void PreviewBlink();
     virtual void PreviewFourColorFlash();
-    virtual void PreviewOff() { preview_.PreviewOff(); }
     // Paints the LED colours on the light controls; UI thread only.
     virtual void RenderLights();
     virtual void SetLedColor(int index, LedColor color) { preview_.SetLed(index, color); }
@@ -129,23 +130,18 @@ public:
     virtual bool HasWirelessFeatures() const { return false; }
 
     // Profiles, keys and macros: hooks the family pages fill.
-    virtual int LoadPageProfile() { return 0; }
-    virtual void ShowSettings() {}
-    virtual void ValidateMacroKeys() {}
     virtual void ReloadProfile() {}
     virtual QStringList CollectUsedMacros() { return {}; }
     virtual int WriteKeyAssignments(const std::vector<KeyListEntry>& keys);
     // The key assignments and macros of the current profile to the device.
     virtual int WriteCurrentKeys() { return 0; }
     virtual int BuildMacroImage() { return 0; }
-    virtual int WriteSettings(int profileSlot, int slotByte, int a, int b, int c);
-    virtual void LoadLightNames() {}
-    virtual void SetKeyMap(const std::vector<int>& map) { keyMap_ = map; }
+    // The family's settings as the page holds them to the device; 1 when sent
+    // (or queued), 0 when the device is not ready.
+    virtual int WriteSettings() { return 0; }
     virtual void SetProfilePaths() {}
     virtual QString GetProfilePathText() { return {}; }
     virtual void SaveProfile() {}
-    virtual void SetAudioBands(const int* /*bands*/, int /*count*/) {}
-    virtual void SetExternalColor(const int* /*values*/, int /*count*/) {}
 
     // Key-reactive lighting.
     virtual void StepReactiveLevel(int key, int mode) { reactive_.StepReactiveLevel(key, mode); }
@@ -161,8 +157,6 @@ public:
     virtual int GetDataIndex() const { return dataIndex_; }
     // Four packed little-endian values: bytes 0..3, 4..7, 8..11 and 12..13 of the light state.
     virtual void SetLightOptions(uint32_t a, uint32_t b, uint32_t c, uint32_t d);
-    virtual void SetAudioLightState(uint32_t a, uint32_t b, uint32_t c);
-    virtual std::array<uint32_t, 3> GetAudioLightState() const { return audioLight_; }
     virtual void SelectKey(int key) { selectedKey_ = key; }
     // The page's keys with their assigned and default codes. A family page
     // with keys keeps them in its profile: SetKeyList stores them there (the
@@ -200,26 +194,29 @@ public:
 
     // Connections. The control channel's open flag says the device is ready;
     // the receiver flag is 1 while the page talks through the receiver.
-    CCommandChannel& Channel() { return channel_; }
-    int IsReceiver() const { return receiver_; }
-    void SetReceiver(int receiver) { receiver_ = receiver; }
+    CCommandChannel& Channel() { return connection_->Channel(); }
+    int IsReceiver() const { return connection_->IsReceiver(); }
+    void SetReceiver(int receiver) { connection_->SetReceiver(receiver); }
     // Opens the cable's or the receiver's notification interface (chosen by
     // the slot kind) and starts its listener.
-    bool OpenNotificationInterface(const std::string& path, int kind);
-    void CloseNotificationInterface(int kind);
-    void CloseNotificationInterfaces();
-    bool IsNotificationOpen(int kind) const;
+    bool OpenNotificationInterface(const std::string& path, int kind)
+    {
+        return connection_->OpenNotificationInterface(path, kind);
+    }
+    void CloseNotificationInterface(int kind) { connection_->CloseNotificationInterface(kind); }
+    void CloseNotificationInterfaces() { connection_->CloseNotificationInterfaces(); }
+    bool IsNotificationOpen(int kind) const { return connection_->IsNotificationOpen(kind); }
     const DeviceInfoBlock& InfoBlock() const { return infoBlock_; }
 
-    // Runs a device exchange on the page's worker; `done` then runs on the UI
-    // thread with the exchange's result, unless the page is gone.
+    // Runs a device exchange on the connection's worker; `done` then runs on
+    // the UI thread with the exchange's result, unless the page is gone.
     void RunOnDevice(std::function<int()> exchange, std::function<void(int)> done = {});
-    bool IsWorkerIdle() const { return worker_.IsIdle(); }
+    bool IsWorkerIdle() const { return connection_->IsIdle(); }
     // Inside an exchange only: waits, cut short (false) when the page is going.
-    bool PauseOnWorker(std::chrono::milliseconds duration) { return worker_.Pause(duration); }
+    bool PauseOnWorker(std::chrono::milliseconds duration) { return connection_->Pause(duration); }
 
-    // What the battery display shows; the family pages set it from their reads.
-    const PowerStatus& GetPowerStatus() const { return powerStatus_; }
+    // What the battery display shows; the family pages read it from their device.
+    virtual PowerStatus GetPowerStatus() const { return {}; }
     // Whether the page has data to show (its first read succeeded).
     bool HasData() const { return hasData_; }
     // Bumped each time the page has read its device afresh.
@@ -257,15 +254,19 @@ signals:
     void DeviceDataChanged();
     // The device's sleep time changed: the keep-alive follows it at once.
     void SleepTimeChanged();
+    // The device's information block was read: `initialised` false when the
+    // device is not set up (no magic, or an unknown set-up marker).
+    void DeviceDataChecked(bool initialised);
+    // The device runs firmware older than the current one.
+    void FirmwareOutdated(uint16_t version);
 
 protected:
     // A notification code other than the sync request; UI thread.
     virtual void HandleNotification(uint16_t /*code*/) {}
     // Ends the worker and the listeners; a family page's destructor calls it
     // first, since their jobs use the family page's own members.
-    void StopThreads();
+    void StopThreads() { connection_->Stop(); }
     void SetInfoBlock(const DeviceInfoBlock& block) { infoBlock_ = block; }
-    void SetPowerStatus(const PowerStatus& status) { powerStatus_ = status; }
     void MarkLoaded();
     // Hands the page to every feature panel of its layout.
     void BindFeaturePanels();
@@ -279,9 +280,6 @@ protected:
     void OnNotification(uint16_t code);
 
 private:
-    CNotificationListener& ListenerFor(int kind);
-    const CNotificationListener& ListenerFor(int kind) const;
-
     // Identity and set-up.
     int kind_ = 0;
     int role_ = 0;
@@ -294,10 +292,8 @@ private:
     QString lightPanelName_;
 
     // Connections.
-    CCommandChannel channel_;
-    int receiver_ = 0;
-    CNotificationListener cableListener_;
-    CNotificationListener receiverListener_;
+    std::unique_ptr<CDeviceConnection> ownConnection_;  // only without a family session
+    CDeviceConnection* connection_;
     DeviceInfoBlock infoBlock_{};
 
     // Keys and lights.
@@ -306,7 +302,6 @@ private:
     std::vector<LightListEntry> lightRecords_;
     CLightPreview preview_;
     CReactiveKeys reactive_;
-    std::vector<int> keyMap_;
 
     // Panel state.
     int functionPanel_ = 1;
@@ -318,18 +313,15 @@ private:
     std::atomic<uint32_t> syncColor_{0};
     bool multipleDevices_ = false;
     bool updating_ = false;
-    std::array<uint32_t, 3> audioLight_{};
     QPointer<QWidget> functionSwitch_;
     QPointer<QWidget> keyFunctionSwitch_;
     bool switchesLooked_ = false;
 
     CProfileList profiles_;
-    PowerStatus powerStatus_;
     bool hasData_ = false;
     int loadCount_ = 0;
     QTimer syncTimer_;
     int syncRefreshes_ = 0;
-    CPageWorker worker_;
 };
 
 bool IsMousePage(const CVelmoraUSBDevice* page);

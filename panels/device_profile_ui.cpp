@@ -174,7 +174,7 @@ void CDeviceProfileUI::FollowCurrentProfile()
     if (!page)
         return;
     page->ReloadProfile();
-    page->WriteSettings(0, 0, 0, 0, 0);
+    page->WriteSettings();
     page->WriteCurrentKeys();
     PageEvent changed = PageEvent::Of("command", "profile_changed");
     changed.feature = PageFeature::Keys;

@@ -268,7 +268,7 @@ void CLightControlUI::Apply(LightChange change, uint32_t value)
     if (change != LightChange::CustomGroup)
         page->ApplyProfileLighting();
     ShowChange(change, record);
-    page->WriteSettings(0, 0, 0, 0, 0);
+    page->WriteSettings();
 }
 
 void CLightControlUI::ShowChange(LightChange change, const LightInfoRecord& record)
@@ -314,7 +314,7 @@ int CLightControlUI::HandleGameEvent(const PageEvent& event)
     }
     if (event.type == QLatin1String("timer")) {
         page->ApplyProfileLighting();
-        page->WriteSettings(0, 0, 0, 0, 0);
+        page->WriteSettings();
         ShowLightInfo(page->Preview().State());
         return 1;
     }

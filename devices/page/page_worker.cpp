@@ -22,6 +22,7 @@ void CPageWorker::Stop()
         jobs_.clear();
     }
     changed_.notify_one();
+    idle_.notify_all();
     if (thread_.joinable())
         thread_.join();
 }
@@ -38,6 +39,12 @@ bool CPageWorker::IsIdle() const
     return jobs_.empty() && !running_;
 }
 
+void CPageWorker::WaitUntilIdle()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    idle_.wait(lock, [this] { return stopping_ || (jobs_.empty() && !running_); });
+}
+
 void CPageWorker::Run()
 {
     std::unique_lock<std::mutex> lock(mutex_);
@@ -52,5 +59,7 @@ void CPageWorker::Run()
         job();
         lock.lock();
         running_ = false;
+        if (jobs_.empty())
+            idle_.notify_all();
     }
 }

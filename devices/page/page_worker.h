@@ -29,12 +29,15 @@ public:
     bool Pause(std::chrono::milliseconds duration);
     // True when no job is queued or running.
     bool IsIdle() const;
+    // Blocks until no job is queued or running, or the worker is stopped.
+    void WaitUntilIdle();
 
 private:
     void Run();
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
+    std::condition_variable idle_;
     std::deque<Job> jobs_;
     bool running_ = false;
     bool stopping_ = false;

@@ -227,7 +227,7 @@ TEST_F(MainWndRouterTest, WhileSuspendedOnlyDeviceMessagesAreHandled)
     ASSERT_TRUE(RunEventsUntil([&] { return !window.IsTimerRunning(CMainWnd::kKeyWriteTimer); }));
     EXPECT_EQ(page->keyWrites, 0);  // the write timer's expiry was ignored
     // The discovery's slot changes are still followed.
-    Send(WM_USB_MAINMESS_DEVICE_IS_INITUI, 0);
+    window.OnDeviceDataChecked(false);
     EXPECT_TRUE(ErrorLayoutShown());
 
     Send(WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC);
@@ -320,7 +320,7 @@ TEST_F(MainWndRouterTest, MacroCaptureLocksTheInterfaceUntilItEnds)
 TEST_F(MainWndRouterTest, FirmwareBelow0x106AsksAndDecliningEndsTheProgram)
 {
     window.userAnswer = 0;
-    Send(WM_DEVICE_FIRMWARE_VERSION, 0, 0x105);
+    window.OnFirmwareVersion(0x105);
     ASSERT_EQ(window.questions.size(), 1u);
     EXPECT_EQ(window.questions[0].titleId, "UpdateTiShi");
     EXPECT_EQ(window.questions[0].text, "UpdateTiShiText");
@@ -332,13 +332,13 @@ TEST_F(MainWndRouterTest, FirmwareBelow0x106AsksAndDecliningEndsTheProgram)
 
 TEST_F(MainWndRouterTest, FirmwareUpdateConfirmedStartsTheUpdateProgram)
 {
-    Send(WM_DEVICE_FIRMWARE_VERSION, 0, 0x105);
+    window.OnFirmwareVersion(0x105);
     EXPECT_FALSE(window.ended);
     EXPECT_TRUE(page->IsUpdating());
     const QString folder = QString::fromStdString(ResourceFolder(kUpdateFolderName));
     EXPECT_EQ(window.started, (QStringList{folder + kFirmwareUpdateProgram, kFirmwareUpdateArguments, folder}));
 
-    Send(WM_DEVICE_FIRMWARE_VERSION, 0, 0x106);
+    window.OnFirmwareVersion(0x106);
     EXPECT_FALSE(page->IsUpdating());
     EXPECT_FALSE(window.IsNoDeviceShown());
     EXPECT_EQ(window.questions.size(), 1u);
@@ -536,8 +536,8 @@ TEST_F(MainWndRouterTest, ActivityAndLightingOwnershipReachThePages)
 
 TEST_F(MainWndRouterTest, DeviceDataCheckShowsAndHidesTheNotReadyLayout)
 {
-    Send(WM_USB_MAINMESS_DEVICE_IS_INITUI, 0);
+    window.OnDeviceDataChecked(false);
     EXPECT_TRUE(ErrorLayoutShown());
-    Send(WM_USB_MAINMESS_DEVICE_IS_INITUI, 1);
+    window.OnDeviceDataChecked(true);
     EXPECT_FALSE(ErrorLayoutShown());
 }

@@ -197,6 +197,27 @@ TEST_P(MousePageTest, EveryControlReachesTheMouseAndComesBackAfterReplugging)
     EXPECT_FALSE(Control<QAbstractButton>("DPI_enable_check_4")->isEnabled()) << "the active stage stays on";
 }
 
+TEST_P(MousePageTest, ADraggedDpiSliderMovesTheMouseAndTheReleaseKeepsItInTheProfile)
+{
+    Plug();
+    ASSERT_TRUE(WaitFor([&] { return LoadedTimes(1); }));
+    auto* slider = Control<QSlider>("DPI_slider_1");
+    ASSERT_NE(slider, nullptr);
+    slider->setSliderDown(true);
+    for (int code = 10; code <= 40; ++code)
+        slider->setSliderPosition(code);
+    ASSERT_TRUE(WaitFor([&] { return Page()->IsWorkerIdle(); }));
+    EXPECT_EQ(BlockByte(StageByte(1, kStageCodeX)), 40) << "the mouse follows the drag";
+    EXPECT_EQ(Control<QLineEdit>("DPI_edit_1")->text(), QString::number(Page()->Dpi().CodeToValue(40)));
+
+    slider->setSliderDown(false);
+    ASSERT_TRUE(WaitFor([&] { return Page()->IsWorkerIdle(); }));
+    CMouseProfiledata saved;
+    saved.LoadProfile(Page()->GetProfilePathText().toStdString());
+    EXPECT_EQ(Page()->Dpi().ShownCode(saved.ReadDpiStages().at(1).dpiX), 40);
+    EXPECT_EQ(BlockByte(StageByte(1, kStageCodeX)), 40);
+}
+
 TEST_P(MousePageTest, TheMousesOwnDpiButtonShowsOnThePage)
 {
     Plug();
@@ -345,7 +366,7 @@ TEST_P(MousePageTest, AGameEventLightsTheMouseAndLeavesTheProfileAlone)
     EXPECT_EQ(BlockByte(kBlockRed), flash.red);
     EXPECT_EQ(Page()->Profile().ReadLightInfo().Bytes(), own.Bytes());
 
-    ASSERT_EQ(Page()->WriteSettings(0, 0), 1);  // the profile's lighting comes back
+    ASSERT_EQ(Page()->WriteSettings(), 1);  // the profile's lighting comes back
     ASSERT_TRUE(WaitFor([&] { return Page()->IsWorkerIdle(); }));
     EXPECT_EQ(BlockByte(kBlockRed), own.red);
 }

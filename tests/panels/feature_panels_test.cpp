@@ -66,10 +66,10 @@ public:
         Preview().SetState(profile.ReadLightInfo());
         return 1;
     }
-    int WriteSettings(int slot, int firstByte, int, int, int) override
+    int WriteSettings() override
     {
         ++writes;
-        return core.WriteSettings(profile, static_cast<uint8_t>(slot), static_cast<uint8_t>(firstByte));
+        return core.WriteSettings(profile, 0, 0);
     }
     int WriteLightState(const LightInfoRecord& state) override
     {

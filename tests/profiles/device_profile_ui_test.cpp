@@ -19,7 +19,7 @@ namespace {
 class FollowingPage : public CVelmoraUSBDevice {
 public:
     void ReloadProfile() override { loaded.push_back(Profiles().GetCurrentProfileId()); }
-    int WriteSettings(int, int, int, int, int) override { return ++settingsWrites; }
+    int WriteSettings() override { return ++settingsWrites; }
     int WriteCurrentKeys() override { return ++keyWrites; }
     std::vector<std::string> loaded;
     int settingsWrites = 0;

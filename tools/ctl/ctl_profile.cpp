@@ -1,6 +1,6 @@
 #include "tools/ctl/ctl_profile.h"
 
-#include "devices/mouse/mouse_device_core.h"
+#include "devices/mouse/mouse_session.h"
 #include "profiles/json_access.h"
 #include "profiles/json_file.h"
 #include "profiles/profile_paths.h"
@@ -103,28 +103,34 @@ std::optional<Change> ParseChange(const std::string& assignment, std::string& pr
     return refuse("unknown setting \"" + name + "\" (see --help)");
 }
 
-// The mouse found, opened and read as the mouse page reads it.
+// The mouse found, opened and read by the session the mouse page uses; its
+// blocks go to the mouse's current device profile.
 class CtlMouse {
 public:
     int Open(const CtlOptions& options, bool needKeys);
-    CMouseDeviceCore& Core() { return core_; }
-    const DefaultLightNames& LightNames() const { return lightNames_; }
-    uint8_t Profile() const { return core_.CurrentProfile(); }
+    CMouseSession& Session() { return session_; }
+    uint8_t Profile() const { return session_.CurrentProfile(); }
+    // Waits until the session has sent everything; the last block's result.
+    int FinishWrites();
 
 private:
-    CCommandChannel channel_;
+    CMouseSession session_;
     CtlDevice device_;
-    CMouseDeviceCore core_{channel_};
-    DefaultLightNames lightNames_ = ReadDefaultLightNames(DefaultLightNamesPath(), kMouseSlot);
 };
 
 int CtlMouse::Open(const CtlOptions& options, bool needKeys)
 {
     if (options.family != CtlFamily::kMouse)
         return UsageFailure("set, export and apply work on the mouse only");
-    if (int failed = OpenDevice(options, channel_, device_))
+    if (int failed = OpenDevice(options, session_.Channel(), device_))
         return failed;
-    switch (core_.ReadDeviceData()) {
+    session_.SetLightNames(ReadDefaultLightNames(DefaultLightNamesPath(), kMouseSlot));
+    int settingsResult = kResultNoReply;
+    QObject::connect(&session_, &CMouseSession::Loaded,
+                     [&settingsResult](DeviceDataOutcome, int result) { settingsResult = result; });
+    session_.Load();
+    session_.Connection().WaitUntilIdle();
+    switch (session_.LoadOutcome()) {
     case DeviceDataOutcome::kNotReady:
         std::fprintf(stderr, "error: the mouse is not ready\n");
         return kExitNoDevice;
@@ -143,8 +149,16 @@ int CtlMouse::Open(const CtlOptions& options, bool needKeys)
     case DeviceDataOutcome::kComplete:
         break;
     }
-    const int result = core_.ReadBlock();
-    return result == kResultSuccess ? kExitOk : ReportFailure("reading the settings block", result);
+    if (settingsResult != kResultSuccess)
+        return ReportFailure("reading the settings block", settingsResult);
+    session_.SetWriteTarget(Profile(), Profile());
+    return kExitOk;
+}
+
+int CtlMouse::FinishWrites()
+{
+    session_.Connection().WaitUntilIdle();
+    return session_.LastWriteResult();
 }
 
 bool ApplyChange(const Change& change, const CDpiMapping& dpi, MouseBlockValues& values)
@@ -238,15 +252,17 @@ int RunSet(const CtlOptions& options, const std::vector<std::string>& assignment
     CtlMouse mouse;
     if (int failed = mouse.Open(options, false))
         return failed;
-    MouseBlockValues values;
-    mouse.Core().TakeBlockInto(values, mouse.LightNames(), BlockFields::kAll);
-    const CDpiMapping dpi = mouse.Core().Dpi();
+    CMouseSession& session = mouse.Session();
+    session.TakeDeviceBlock(BlockFields::kAll);
+    MouseBlockValues values = session.Values();
+    const CDpiMapping dpi = session.Dpi();
     std::printf("device profile %u:\n", mouse.Profile());
     for (const Change& change : changes) {
         if (!ApplyChange(change, dpi, values))
             return kExitExchangeFailed;
     }
-    const int result = mouse.Core().WriteValues(values, mouse.Profile(), mouse.Profile());
+    session.SetValues(values);
+    const int result = mouse.FinishWrites();
     return result == kResultSuccess ? kExitOk : ReportFailure("writing the settings block", result);
 }
 
@@ -255,16 +271,15 @@ int RunExport(const CtlOptions& options, const std::string& file)
     CtlMouse mouse;
     if (int failed = mouse.Open(options, true))
         return failed;
-    CMouseProfiledata profile;
-    profile.SetDefaultProfilePath(DefaultProfilePath(kMouseFamilyName));
-    profile.LoadProfile(file);
-    profile.SetProfilePath(file);
-    mouse.Core().TakeBlockInto(profile, mouse.LightNames(), BlockFields::kAll);
-    std::vector<KeyListEntry> keys = profile.ReadKeyList();
-    mouse.Core().KeyTable().CopyCodesInto(keys);
-    WarnUnplaced(mouse.Core().KeyTable().UnplacedKeys(), "it is exported as the profile had it");
-    profile.WriteKeyList(keys);
-    if (!profile.Save()) {
+    CMouseSession& session = mouse.Session();
+    session.SetProfilePaths(file, DefaultProfilePath(kMouseFamilyName), {});
+    session.LoadProfile();
+    session.TakeDeviceBlock(BlockFields::kAll);
+    std::vector<KeyListEntry> keys = session.Keys();
+    session.KeyTable().CopyCodesInto(keys);
+    WarnUnplaced(session.KeyTable().UnplacedKeys(), "it is exported as the profile had it");
+    session.SetKeys(keys);
+    if (!session.Store()) {
         std::fprintf(stderr, "error: %s could not be written\n", file.c_str());
         return kExitUsage;
     }
@@ -272,6 +287,7 @@ int RunExport(const CtlOptions& options, const std::string& file)
     return kExitOk;
 }
 
+// The file is only read: the session keeps the values in memory.
 int RunApply(const CtlOptions& options, const std::string& file)
 {
     if (const std::string problem = FileProblem(file); !problem.empty())
@@ -279,18 +295,23 @@ int RunApply(const CtlOptions& options, const std::string& file)
     CtlMouse mouse;
     if (int failed = mouse.Open(options, true))
         return failed;
+    CMouseSession& session = mouse.Session();
     CMouseProfiledata profile;
     profile.LoadProfile(file);
-    if (const std::string problem = StageProblem(profile.ReadDpiStages(), mouse.Core().Dpi()); !problem.empty())
+    if (const std::string problem = StageProblem(profile.ReadDpiStages(), session.Dpi()); !problem.empty())
         return UsageFailure(file + ": " + problem);
-    int result = mouse.Core().WriteSettings(profile, mouse.Profile(), mouse.Profile());
+    session.SetValues(ProfileBlockValues(profile));
+    int result = mouse.FinishWrites();
     if (result != kResultSuccess)
         return ReportFailure("writing the settings block", result);
     const std::vector<KeyListEntry> keys = profile.ReadKeyList();
     if (!keys.empty()) {
-        WarnUnplaced(mouse.Core().KeyTable().UnplacedKeys(), "it is not written");
+        WarnUnplaced(session.KeyTable().UnplacedKeys(), "it is not written");
         WarnMacroKeys(keys);
-        result = mouse.Core().WriteKeyAssignments(keys);
+        result = kResultNoReply;
+        QObject::connect(&session, &CMouseSession::KeysWritten, [&result](int written) { result = written; });
+        session.WriteKeys(keys);
+        mouse.FinishWrites();
         if (result != kResultSuccess)
             return ReportFailure("writing the key table", result);
     }

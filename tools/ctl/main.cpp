@@ -4,6 +4,8 @@
 #include "tools/ctl/ctl_memory.h"
 #include "tools/ctl/ctl_profile.h"
 
+#include <QCoreApplication>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -138,5 +140,7 @@ int main(int argc, char** argv)
         return UsageError("no command given");
     if (options.via == CtlVia::kReceiver && options.family != CtlFamily::kMouse)
         return UsageError("only the mouse has a receiver");
+    // The mouse session hands its results over through the event queue.
+    QCoreApplication application(argc, argv);
     return Dispatch(command, arguments, options);
 }

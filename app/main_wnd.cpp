@@ -46,6 +46,11 @@ static void TraceWorkerEnd(CWorkerSlots::EndResult result)
 CMainWnd::CMainWnd()
 {
     AddVirtualWnd(QStringLiteral("mainpage"), &mainPage_);
+    SetUpTimer(startupTimer_, kStartupDelay, &CMainWnd::OnStartupTimer);
+    SetUpTimer(trayMenuTimer_, kTrayMenuDelay, &CMainWnd::OpenTrayMenu);
+    SetUpTimer(keyWriteTimer_, kKeyWriteDelay, &CMainWnd::WriteCurrentKeys);
+    SetUpTimer(profileSwitchTimer_, kProfileSwitchDelay, &CMainWnd::SwitchProfile);
+    SetUpTimer(gameEventTimer_, kGameEventDuration, &CMainWnd::EndGameEvent);
 }
 
 CMainWnd::~CMainWnd()
@@ -120,7 +125,7 @@ void CMainWnd::OnWindowInit()
         screenSize_ = monitor->size();
     ShowWindow(false);  // shown by the instance message after the first discovery pass
     workers_.Start(kLightingSyncSlot, [this](const CStopEvent& stop) { lightingSync_.Run(stop); });
-    SetTimer(kStartupTimer, 100);
+    startupTimer_.start();
     windowInitialised_ = true;
 }
 
@@ -336,7 +341,7 @@ bool CMainWnd::eventFilter(QObject* watched, QEvent* event)
     // on desktops without a tray it is the way to "exit".
     const auto* mouse = dynamic_cast<QMouseEvent*>(event);
     if (mouse && mouse->button() == Qt::RightButton && event->type() == QEvent::MouseButtonRelease) {
-        SetTimer(kTrayMenuTimer, 10);
+        trayMenuTimer_.start();
         return true;
     }
     if (!mouse || mouse->button() != Qt::LeftButton)

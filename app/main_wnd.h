@@ -32,6 +32,7 @@
 #include <QList>
 #include <QMenu>  // CMenuWnd::Menu() is inline and needs the whole class
 #include <QPointer>
+#include <QTimer>
 
 #include <span>
 
@@ -48,14 +49,12 @@ public:
     static constexpr int kDiscoverySlot = 0;
     static constexpr int kLightingSyncSlot = 2;
     static constexpr std::chrono::milliseconds kWorkerStopBound{1000};
-    enum TimerId : UINT {
-        kStartupTimer = 1011,
-        kDpiEditTimer = 1021,
-        kTrayMenuTimer = 1032,
-        kKeyWriteTimer = 1033,
-        kProfileSwitchTimer = 1055,
-        kGameEventTimer = 1066,
-    };
+    // The window's one-shot timers: starting one again re-arms it.
+    static constexpr std::chrono::milliseconds kStartupDelay{100};
+    static constexpr std::chrono::milliseconds kTrayMenuDelay{10};
+    static constexpr std::chrono::milliseconds kKeyWriteDelay{100};
+    static constexpr std::chrono::milliseconds kProfileSwitchDelay{400};
+    static constexpr std::chrono::milliseconds kGameEventDuration{5000};
 
     CMainWnd();
     ~CMainWnd() override;
@@ -67,6 +66,8 @@ public:
     bool IsNoDeviceShown() const;
     bool IsProgramMenuOpen() const { return trayMenu_.IsOpen(); }
     bool IsSuspended() const { return suspended_; }
+    // Whether the key and macro write to the current page is still to come.
+    bool IsKeyWritePending() const { return keyWriteTimer_.isActive(); }
     int GetLightingControl() const { return lightingControl_; }
     int GetWindowActive() const { return windowActive_; }
     CDevicePages& Pages() { return pages_; }
@@ -125,8 +126,17 @@ private:
     void ShareLighting();
     void PickDpiColor(int stage);
     void ShowAudioColour(const QString& sender, int value);
-    void OnTimer(UINT id);
     void OnMenuCommand(const MenuCmd& command);
+    // A notification or menu command the window has no row for.
+    void RouteToPage(const PageEvent& event);
+
+    // Timers: each expiry is ignored while the system is suspended or the window closed.
+    void SetUpTimer(QTimer& timer, std::chrono::milliseconds delay, void (CMainWnd::*expiry)());
+    void OnStartupTimer();
+    // The current page's key assignments and macros to its device.
+    void WriteCurrentKeys();
+    void SwitchProfile();
+    void EndGameEvent();
 
     // Message table (main_wnd_messages.cpp).
     struct MessageRow;
@@ -147,7 +157,6 @@ private:
     LRESULT OnCopyData(WPARAM wParam, LPARAM lParam);
     LRESULT OnDisplayChange(WPARAM wParam, LPARAM lParam);
     LRESULT OnTrayIcon(WPARAM wParam, LPARAM lParam);
-    LRESULT OnKeyHook(WPARAM wParam, LPARAM lParam);
     LRESULT OnPanelMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnMenuClick(WPARAM wParam, LPARAM lParam);
     LRESULT OnDpiTrace(WPARAM wParam, LPARAM lParam);
@@ -160,6 +169,8 @@ private:
     LRESULT OnDeviceDataChecked(WPARAM wParam, LPARAM lParam);
 
     // Captures (main_wnd_capture.cpp).
+    // The key edit's focus: the key panel's single-key capture on or off.
+    void SwitchKeyHook(bool on);
     void SwitchKeyCapture(bool on);
     void RunMacroCaptureRoute(const NotifyRoute& route, const PageEvent& event);
     void StartMacroCapture(int mode);
@@ -223,4 +234,9 @@ private:
     CDeviceHook hook_;
     // The page whose macro editor records while a macro capture is armed.
     QPointer<CVelmoraUSBDevice> capturePage_;
+    QTimer startupTimer_;
+    QTimer trayMenuTimer_;
+    QTimer keyWriteTimer_;
+    QTimer profileSwitchTimer_;
+    QTimer gameEventTimer_;
 };

@@ -69,7 +69,6 @@ std::span<const CMainWnd::MessageRow> CMainWnd::MessageTable()
         {Is<&WM_COPYDATA>, &CMainWnd::OnCopyData, false},
         {Is<&WM_DISPLAYCHANGE>, &CMainWnd::OnDisplayChange, false},
         {Is<&UIMSG_TRAYICON>, &CMainWnd::OnTrayIcon, false},
-        {Is<&WM_KEY_HOOK_SWITCH>, &CMainWnd::OnKeyHook, false},
         {Is<&WM_PANEL_MESSAGE>, &CMainWnd::OnPanelMessage, false},
         {Is<&WM_MENUCLICK>, &CMainWnd::OnMenuClick, false},
         {Is<&WM_TOOLKIT_DPI_CHANGED>, &CMainWnd::OnDpiTrace, false},
@@ -208,7 +207,7 @@ LRESULT CMainWnd::OnGameMessage(WPARAM wParam, LPARAM lParam)
     HandOff(PageFeature::GameEvents, PageNeed::Any,
             PageEvent::Of("message", QString::fromLatin1(GameMessageName(currentMessage_)),
                           static_cast<int64_t>(wParam), lParam));
-    SetTimer(kGameEventTimer, 5000);
+    gameEventTimer_.start();
     return 0;
 }
 
@@ -238,14 +237,6 @@ LRESULT CMainWnd::OnDisplayChange(WPARAM, LPARAM)
     Trace("显示器分辨率发生变化");
     displayChanged_ = true;
     FitToMonitor();
-    return 0;
-}
-
-LRESULT CMainWnd::OnKeyHook(WPARAM wParam, LPARAM)
-{
-    SwitchKeyCapture(wParam != 0);
-    HandOff(PageFeature::Capture, PageNeed::Any,
-            PageEvent::Of("message", wParam ? "install_key_hook" : "remove_key_hook"));
     return 0;
 }
 

@@ -13,7 +13,7 @@ LRESULT CMainWnd::OnTrayIcon(WPARAM, LPARAM lParam)
     if (lParam == WM_LBUTTONUP)
         ToggleFromTray();
     else if (lParam == WM_RBUTTONUP)
-        SetTimer(kTrayMenuTimer, 10);
+        trayMenuTimer_.start();
     return 0;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // CFeaturePanel: a feature panel that lives on a device page (profiles, key
 // setting, lighting, macros, recoil). The page hands itself to each panel it
-// finds when it is built, and forwards the routed notifications of the
-// panel's feature to it.
+// finds when it is built, routes the notifications of the panel's table to
+// it and hands it the window's commands for its feature.
 
 #include "devices/velmora_usb_device.h"
 #include "platform/window_messages.h"
@@ -24,6 +24,8 @@ public:
     CVelmoraUSBDevice* Page() const { return page_; }
     // 1 done, 0 nothing done, other values as the feature defines them.
     virtual int HandleFeatureEvent(const PageEvent& /*event*/) { return 0; }
+    // The notifications the panel takes: its own controls' (see CVelmoraUSBDevice::Route).
+    virtual std::span<const PageRoute> Routes() const { return {}; }
 
 private:
     QPointer<CVelmoraUSBDevice> page_;

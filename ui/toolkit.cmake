@@ -8,6 +8,7 @@ target_sources(kestrova_ui PRIVATE
   image_string.cpp
   menu_wnd.cpp
   notify.cpp
+  notify_route.cpp
   render_engine.cpp
   resource_manager.cpp
   tray_icon.cpp

@@ -245,6 +245,10 @@ void CDeviceList::AddEntry(CVelmoraUSBDevice* page, int family)
     auto* entry = new CDeviceOptionUI(model_.Add(), page, power, powerIndex);
     selectLayout_->layout()->addWidget(entry);
     entries_.append(entry);
+    connect(entry, &CDeviceOptionUI::LinkStateChanged, this, [this](int index, int linked) {
+        EntryStateChanged(index, linked);
+        emit EntryLinkChanged(index, linked);
+    });
     connect(entry, &CDeviceOptionUI::Clicked, this, [this](int index) {
         if (model_.Entry(index).visible)
             Select(index, true, true);

@@ -18,8 +18,5 @@ inline constexpr WPARAM PBT_APMRESUMEAUTOMATIC = 18;
 
 // The program's own.
 inline constexpr UINT WM_TOOLKIT_DPI_CHANGED = 1224;
-inline constexpr UINT WM_LANGUAGE_CHANGED = 3089;  // wParam: the language index
-inline constexpr UINT WM_UPDATE_BADGE_SEEN = 3094;
-inline constexpr UINT WM_DEVICE_ENTRY_STATE = 3331;    // wParam entry, lParam 1 link back, 0 lost
 inline constexpr UINT WM_DEVICE_FIRMWARE_VERSION = 3332;  // lParam: the mouse's firmware version
 inline constexpr UINT WM_USB_MAINMESS_DEVICE_IS_INITUI = 3333;  // wParam 1: device data initialised

@@ -81,6 +81,7 @@ void CMainWnd::InitWindow()
     connect(&deviceList_, &CDeviceList::SelectionChanged, this,
             [this] { RefreshNoDeviceLayout("DeviceSelectChanger"); });
     connect(&deviceList_, &CDeviceList::CurrentDeviceLost, this, &CMainWnd::CloseAuxWindows);
+    connect(&deviceList_, &CDeviceList::EntryLinkChanged, this, &CMainWnd::EndCaptureIfDeviceGone);
     connect(&deviceList_, &CDeviceList::PageCreated, this,
             [this](CVelmoraUSBDevice* page) { lightingSync_.AddPage(page); });
     // The layout draws its own title bar; a window without one (skin
@@ -276,7 +277,13 @@ void CMainWnd::OpenAuxWindow(RouteAction which)
         ShowAboutWindow(this, GetDPI(), aboutWnd_);
     else if (which == RouteAction::OpenSettingsAtEdge || which == RouteAction::OpenSettingsCentred)
         ShowSettingsWindow(this, GetDPI(), language_.CurrentIndex(), UpdateRecordsOf(pages_),
-                           which == RouteAction::OpenSettingsCentred, settingsWnd_);
+                           which == RouteAction::OpenSettingsCentred, settingsWnd_, [this](CSetWnd& window) {
+                               // Queued: the window's own handling ends first.
+                               connect(&window, &CSetWnd::LanguageChosen, this, &CMainWnd::ApplyLanguage,
+                                       Qt::QueuedConnection);
+                               connect(&window, &CSetWnd::UpdatesSeen, this, &CMainWnd::ClearUpdateBadge,
+                                       Qt::QueuedConnection);
+                           });
     else
         TraceF("auxiliary window %d not available", static_cast<int>(which));
 }

@@ -18,6 +18,7 @@
 #include "app/lighting_sync_thread.h"
 #include "app/main_discovery_sink.h"
 #include "app/notify_routes.h"
+#include "devices/feature_panel.h"
 #include "devices/velmora_usb_device.h"
 #include "platform/worker_slots.h"
 #include "services/device_hook.h"
@@ -42,7 +43,7 @@ inline constexpr UINT UIMSG_TRAYICON = WM_USER + 1;  // 1025
 // 0 before it is initialised and once it is closing.
 WindowHandle MainWindowHandle();
 
-class CMainWnd : public WindowImplBase {
+class CMainWnd : public WindowImplBase, public CPanelHost {
     Q_OBJECT
 public:
     static constexpr int kWorkerSlotCount = 20;
@@ -65,6 +66,9 @@ public:
     bool IsWorkerRunning(int slot) const { return workers_.IsRunning(slot); }
     bool IsNoDeviceShown() const;
     bool IsProgramMenuOpen() const { return trayMenu_.IsOpen(); }
+    // The tray menu and the macro-action menu while open, else nullptr.
+    QMenu* ProgramMenu() const { return trayMenu_.Menu(); }
+    QMenu* MacroActionMenu() const { return macroActionMenu_.Menu(); }
     bool IsSuspended() const { return suspended_; }
     // Whether the key and macro write to the current page is still to come.
     bool IsKeyWritePending() const { return keyWriteTimer_.isActive(); }
@@ -74,6 +78,8 @@ public:
     CDeviceList& DeviceList() { return deviceList_; }
     const CDeviceHook& Hook() const { return hook_; }
     CVelmoraUSBDevice* CurrentPage() const { return pages_.current; }
+    // A feature panel's question: the message box.
+    int AskUser(const QString& textId, bool withCancel) override;
     // The bytes of the last data block of kind 1 or 2 (empty for others).
     QByteArray CopyDataBuffer(std::uintptr_t kind) const;
 
@@ -126,6 +132,7 @@ private:
     void ShareLighting();
     void PickDpiColor(int stage);
     void ShowAudioColour(const QString& sender, int value);
+    // A chosen item of the tray menu or the macro-action menu.
     void OnMenuCommand(const MenuCmd& command);
     // A notification or menu command the window has no row for.
     void RouteToPage(const PageEvent& event);
@@ -157,14 +164,9 @@ private:
     LRESULT OnCopyData(WPARAM wParam, LPARAM lParam);
     LRESULT OnDisplayChange(WPARAM wParam, LPARAM lParam);
     LRESULT OnTrayIcon(WPARAM wParam, LPARAM lParam);
-    LRESULT OnPanelMessage(WPARAM wParam, LPARAM lParam);
-    LRESULT OnMenuClick(WPARAM wParam, LPARAM lParam);
     LRESULT OnDpiTrace(WPARAM wParam, LPARAM lParam);
-    LRESULT OnLanguageChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnDeviceArrived(WPARAM wParam, LPARAM lParam);
     LRESULT OnDeviceLeft(WPARAM wParam, LPARAM lParam);
-    LRESULT OnUpdateBadgeSeen(WPARAM wParam, LPARAM lParam);
-    LRESULT OnEntryStateChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnFirmwareVersion(WPARAM wParam, LPARAM lParam);
     LRESULT OnDeviceDataChecked(WPARAM wParam, LPARAM lParam);
 
@@ -178,6 +180,12 @@ private:
     void EndMacroCapture(bool tellEditor);
     void EndCaptureIfDeviceGone();
     void SetInterfaceEnabled(bool enabled);
+
+    // The settings window's choices (main_wnd_messages.cpp); each is ignored
+    // while the system is suspended.
+    // The language of this index, in the window, the pages and the open auxiliary windows.
+    void ApplyLanguage(int index);
+    void ClearUpdateBadge();
 
     // Tray, menus and monitor fit (main_wnd_tray.cpp).
     void ToggleFromTray();

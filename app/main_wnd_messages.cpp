@@ -6,7 +6,6 @@
 #include "app/main_messages.h"
 #include "app/main_wnd.h"
 #include "app/registered_messages.h"
-#include "devices/feature_panel.h"
 #include "platform/folders.h"
 #include "platform/message_socket.h"
 #include "platform/trace.h"
@@ -69,14 +68,9 @@ std::span<const CMainWnd::MessageRow> CMainWnd::MessageTable()
         {Is<&WM_COPYDATA>, &CMainWnd::OnCopyData, false},
         {Is<&WM_DISPLAYCHANGE>, &CMainWnd::OnDisplayChange, false},
         {Is<&UIMSG_TRAYICON>, &CMainWnd::OnTrayIcon, false},
-        {Is<&WM_PANEL_MESSAGE>, &CMainWnd::OnPanelMessage, false},
-        {Is<&WM_MENUCLICK>, &CMainWnd::OnMenuClick, false},
         {Is<&WM_TOOLKIT_DPI_CHANGED>, &CMainWnd::OnDpiTrace, false},
-        {Is<&WM_LANGUAGE_CHANGED>, &CMainWnd::OnLanguageChanged, false},
         {Is<&WM_USB_MAINMESS_DEVICE_ARRIVED>, &CMainWnd::OnDeviceArrived, true},
         {Is<&WM_USB_MAINMESS_DEVICE_LEFT>, &CMainWnd::OnDeviceLeft, true},
-        {Is<&WM_UPDATE_BADGE_SEEN>, &CMainWnd::OnUpdateBadgeSeen, false},
-        {Is<&WM_DEVICE_ENTRY_STATE>, &CMainWnd::OnEntryStateChanged, true},
         {Is<&WM_DEVICE_FIRMWARE_VERSION>, &CMainWnd::OnFirmwareVersion, false},
         {Is<&WM_USB_MAINMESS_DEVICE_IS_INITUI>, &CMainWnd::OnDeviceDataChecked, true},
     };
@@ -240,20 +234,9 @@ LRESULT CMainWnd::OnDisplayChange(WPARAM, LPARAM)
     return 0;
 }
 
-LRESULT CMainWnd::OnPanelMessage(WPARAM wParam, LPARAM lParam)
+int CMainWnd::AskUser(const QString& textId, bool withCancel)
 {
-    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-    if (!data || !data->lpData)
-        return 0;
-    const QString textId = QString::fromUtf8(static_cast<const char*>(data->lpData), static_cast<qsizetype>(data->cbData));
-    return ShowMessage({}, textId, true, wParam != 0);
-}
-
-LRESULT CMainWnd::OnMenuClick(WPARAM wParam, LPARAM)
-{
-    if (wParam != 0)
-        OnMenuCommand(*reinterpret_cast<const MenuCmd*>(wParam));
-    return 0;
+    return suspended_ ? 0 : ShowMessage({}, textId, true, withCancel);
 }
 
 LRESULT CMainWnd::OnDpiTrace(WPARAM, LPARAM)
@@ -262,17 +245,18 @@ LRESULT CMainWnd::OnDpiTrace(WPARAM, LPARAM)
     return 0;
 }
 
-LRESULT CMainWnd::OnLanguageChanged(WPARAM wParam, LPARAM)
+void CMainWnd::ApplyLanguage(int index)
 {
-    language_.Apply(static_cast<int>(wParam));
+    if (suspended_)
+        return;  // ignored while the system is suspended
+    language_.Apply(index);
     CResourceManager::GetInstance().ReloadText(this);
     for (CVelmoraUSBDevice* page : findChildren<CVelmoraUSBDevice*>())
         page->ShowKeyTexts();
-    for (const QPointer<WindowImplBase>& window : {settingsWnd_, aboutWnd_, audioLightWnd_}) {
+    for (const QPointer<WindowImplBase>& window : {settingsWnd_, aboutWnd_, colorPickerWnd_, audioLightWnd_}) {
         if (window)
-            PostWindowMessage(window->GetHWND(), WM_LANGUAGE_CHANGED, 0, 0);
+            window->OnLanguageChanged();
     }
-    return 0;
 }
 
 // Slot numbers come from the discovery thread; anything past the list is ignored.
@@ -320,18 +304,10 @@ LRESULT CMainWnd::OnDeviceLeft(WPARAM wParam, LPARAM)
     return 0;
 }
 
-LRESULT CMainWnd::OnUpdateBadgeSeen(WPARAM, LPARAM)
+void CMainWnd::ClearUpdateBadge()
 {
-    setButton_.SetForeImage(QString());
-    return 0;
-}
-
-LRESULT CMainWnd::OnEntryStateChanged(WPARAM wParam, LPARAM lParam)
-{
-    if (wParam < static_cast<WPARAM>(deviceList_.EntryCount()))
-        deviceList_.EntryStateChanged(static_cast<int>(wParam), static_cast<int>(lParam));
-    EndCaptureIfDeviceGone();
-    return 0;
+    if (!suspended_)
+        setButton_.SetForeImage(QString());
 }
 
 LRESULT CMainWnd::OnFirmwareVersion(WPARAM, LPARAM lParam)

@@ -60,6 +60,8 @@ void CMainWnd::Notify(TNotifyUI& msg)
 
 void CMainWnd::OnMenuCommand(const MenuCmd& command)
 {
+    if (suspended_)
+        return;  // ignored while the system is suspended
     const QString type = QStringLiteral("menu");
     PageEvent event = EventOf(type, command.szName, command.bChecked, 0);
     event.text = command.szUserData;
@@ -188,7 +190,8 @@ bool CMainWnd::RunWindowRoute(const NotifyRoute& route, const PageEvent& event)
         SwitchKeyHook(route.action == RouteAction::InstallKeyHook);
         break;
     case RouteAction::OpenMacroActionMenu:
-        if (!macroActionMenu_.Init(this, QStringLiteral("XML\\Menus\\macro_action_menu.xml"), QCursor::pos()))
+        if (!macroActionMenu_.Init(this, QStringLiteral("XML\\Menus\\macro_action_menu.xml"), QCursor::pos(),
+                                   [this](const MenuCmd& command) { OnMenuCommand(command); }))
             Trace("macro action menu could not be built");
         break;
     case RouteAction::Exit:

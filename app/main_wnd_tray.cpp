@@ -40,7 +40,8 @@ void CMainWnd::OpenTrayMenu()
     if (!monitor)
         monitor = QGuiApplication::primaryScreen();
     const QRect area = monitor ? monitor->geometry() : QRect();
-    if (!trayMenu_.Init(this, QStringLiteral("menu.xml"), cursor, TrayMenuAlign(cursor, area)))
+    if (!trayMenu_.Init(this, QStringLiteral("menu.xml"), cursor,
+                        [this](const MenuCmd& command) { OnMenuCommand(command); }, TrayMenuAlign(cursor, area)))
         Trace("tray menu could not be built");
 }
 

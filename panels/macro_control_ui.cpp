@@ -5,7 +5,6 @@
 #include "ui/control.h"
 #include "ui/dialog_builder.h"
 #include "ui/notify.h"
-#include "ui/window_impl_base.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -195,11 +194,7 @@ int CMacroControlUI::SelectedMacro() const
 
 int CMacroControlUI::Ask(const char* textId, bool withCancel)
 {
-    const WindowImplBase* window = OwnerWindow(this);
-    if (window == nullptr)
-        return 0;
-    return static_cast<int>(SendWindowMessageData(window->GetHWND(), WM_PANEL_MESSAGE, withCancel ? 1 : 0, 0,
-                                                  QByteArray(textId)));
+    return AskUser(QString::fromUtf8(textId), withCancel);
 }
 
 namespace {

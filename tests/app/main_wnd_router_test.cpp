@@ -12,6 +12,7 @@
 #include "services/diag_log.h"
 #include "ui/ui_init.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -124,6 +125,15 @@ protected:
     {
         return SendWindowMessage(window.GetHWND(), message, wParam, lParam);
     }
+    // The user chooses an item of the macro editor's action menu.
+    void ChooseMacroAction(const char* item)
+    {
+        Notify("itemactivate", "macro_action");
+        ASSERT_NE(window.MacroActionMenu(), nullptr);
+        auto* action = window.MacroActionMenu()->findChild<QAction*>(item);
+        ASSERT_NE(action, nullptr) << item;
+        action->trigger();
+    }
     bool Shown() const { return window.isVisible() && !window.isMinimized(); }
     bool ErrorLayoutShown() const { return window.findChild<QWidget*>("Error_device_Link")->isVisibleTo(&window); }
 
@@ -156,19 +166,15 @@ TEST_F(MainWndRouterTest, NotificationsWithoutAWindowRowGoToTheCurrentPage)
              {"menu", "left_click", -1},
          }) {
         page->routed.clear();
-        if (QLatin1String(c.type) == QLatin1String("menu")) {
-            MenuCmd command;
-            command.szName = c.sender;
-            command.bChecked = true;
-            Send(WM_MENUCLICK, reinterpret_cast<WPARAM>(&command));
-        } else {
+        if (QLatin1String(c.type) == QLatin1String("menu"))
+            ChooseMacroAction(c.sender);
+        else
             Notify(c.type, c.sender, 1);
-        }
         ASSERT_EQ(page->routed.size(), 1u) << c.sender;
         EXPECT_EQ(page->routed[0].type, c.type);
         EXPECT_EQ(page->routed[0].name, c.sender);
         EXPECT_EQ(page->routed[0].index, c.index) << c.sender;
-        EXPECT_EQ(page->routed[0].value, 1);
+        EXPECT_EQ(page->routed[0].value, QLatin1String(c.type) == QLatin1String("menu") ? 0 : 1);
     }
     // Rows of the window itself are not the page's.
     page->routed.clear();
@@ -325,7 +331,8 @@ TEST_F(MainWndRouterTest, MacroCaptureLocksTheInterfaceUntilItEnds)
             QEvent deactivate(QEvent::WindowDeactivate);
             QCoreApplication::sendEvent(&window, &deactivate);
         },
-        [&] { Send(WM_DEVICE_ENTRY_STATE, 0, 0); },  // the recording page's device is not open
+        // The list followed an entry's link; the recording page's device is not open.
+        [&] { emit window.DeviceList().EntryLinkChanged(0, 0); },
     };
     for (const auto& end : endings) {
         window.show();

@@ -17,15 +17,10 @@ void CAboutWnd::ShowVersion()
     FindControl("software_ver_label").SetText(probe.GetText());
 }
 
-LRESULT CAboutWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled)
+void CAboutWnd::OnLanguageChanged()
 {
-    if (uMsg == WM_LANGUAGE_CHANGED) {
-        bHandled = true;
-        ShowVersion();
-        update();
-        return 0;
-    }
-    return CDialogWnd::HandleMessage(uMsg, wParam, lParam, bHandled);
+    ShowVersion();
+    update();
 }
 
 void CAboutWnd::OnFinalMessage()

@@ -246,6 +246,10 @@ void CDeviceList::AddEntry(CVelmoraUSBDevice* page, const FamilyPageSetup& setup
     auto* entry = new CDeviceOptionUI(model_.Add(), QString::fromLatin1(setup.entryLayout), page, power, powerIndex);
     selectLayout_->layout()->addWidget(entry);
     entries_.append(entry);
+    connect(entry, &CDeviceOptionUI::LinkStateChanged, this, [this](int index, int linked) {
+        EntryStateChanged(index, linked);
+        emit EntryLinkChanged(index, linked);
+    });
     connect(entry, &CDeviceOptionUI::Clicked, this, [this](int index) {
         if (model_.Entry(index).visible)
             Select(index, true, true);

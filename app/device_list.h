@@ -47,7 +47,7 @@ public:
 
     void Arrival(int slot);
     void Removal(int slot);
-    // Message 3331: linked 0 the entry's device was lost, 1 it is back.
+    // An entry's link: linked 0 its device was lost, 1 it is back.
     void EntryStateChanged(int entry, int linked);
     void Select(int entry, bool visible, bool select);
     void HideAndReselect(int entry);
@@ -67,6 +67,8 @@ signals:
     void PageCreated(CVelmoraUSBDevice* page);
     // The selected device left: windows that work on it should close.
     void CurrentDeviceLost();
+    // An entry's device was lost or came back, and the list has followed it.
+    void EntryLinkChanged(int entry, int linked);
 
 private:
     CVelmoraUSBDevice* PageOf(int identitySlot) const;

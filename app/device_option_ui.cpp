@@ -1,7 +1,5 @@
 #include "app/device_option_ui.h"
 
-#include "app/main_messages.h"
-#include "app/main_wnd.h"
 #include "platform/trace.h"
 #include "ui/dialog_builder.h"
 #include "ui/resource_manager.h"
@@ -353,5 +351,5 @@ void CDeviceOptionUI::KeepAlive()
 
 void CDeviceOptionUI::SendState(int linked)
 {
-    SendWindowMessage(MainWindowHandle(), WM_DEVICE_ENTRY_STATE, static_cast<WPARAM>(index_), linked);
+    emit LinkStateChanged(index_, linked);
 }

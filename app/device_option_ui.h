@@ -80,6 +80,8 @@ public:
 
 signals:
     void Clicked(int index);
+    // The entry's device was lost (linked 0) or is back (1).
+    void LinkStateChanged(int index, int linked);
     void SynchroToggled(int index, bool on);
 
 private:

@@ -17,8 +17,4 @@ inline constexpr WPARAM PBT_APMSUSPEND = 4;
 inline constexpr WPARAM PBT_APMRESUMEAUTOMATIC = 18;
 
 // The program's own.
-inline constexpr UINT WM_KEY_HOOK_SWITCH = 1054;  // wParam 1 install, 0 remove
 inline constexpr UINT WM_TOOLKIT_DPI_CHANGED = 1224;
-inline constexpr UINT WM_LANGUAGE_CHANGED = 3089;  // wParam: the language index
-inline constexpr UINT WM_UPDATE_BADGE_SEEN = 3094;
-inline constexpr UINT WM_DEVICE_ENTRY_STATE = 3331;    // wParam entry, lParam 1 link back, 0 lost

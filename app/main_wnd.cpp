@@ -46,6 +46,11 @@ static void TraceWorkerEnd(CWorkerSlots::EndResult result)
 CMainWnd::CMainWnd()
 {
     AddVirtualWnd(QStringLiteral("mainpage"), &mainPage_);
+    SetUpTimer(startupTimer_, kStartupDelay, &CMainWnd::OnStartupTimer);
+    SetUpTimer(trayMenuTimer_, kTrayMenuDelay, &CMainWnd::OpenTrayMenu);
+    SetUpTimer(keyWriteTimer_, kKeyWriteDelay, &CMainWnd::WriteCurrentKeys);
+    SetUpTimer(profileSwitchTimer_, kProfileSwitchDelay, &CMainWnd::SwitchProfile);
+    SetUpTimer(gameEventTimer_, kGameEventDuration, &CMainWnd::EndGameEvent);
 }
 
 CMainWnd::~CMainWnd()
@@ -76,6 +81,7 @@ void CMainWnd::InitWindow()
     connect(&deviceList_, &CDeviceList::SelectionChanged, this,
             [this] { RefreshNoDeviceLayout("DeviceSelectChanger"); });
     connect(&deviceList_, &CDeviceList::CurrentDeviceLost, this, &CMainWnd::CloseAuxWindows);
+    connect(&deviceList_, &CDeviceList::EntryLinkChanged, this, &CMainWnd::EndCaptureIfDeviceGone);
     connect(&deviceList_, &CDeviceList::PageCreated, this, [this](CVelmoraUSBDevice* page) {
         lightingSync_.AddPage(page);
         connect(page, &CVelmoraUSBDevice::DeviceDataChecked, this, &CMainWnd::OnDeviceDataChecked);
@@ -123,7 +129,7 @@ void CMainWnd::OnWindowInit()
         screenSize_ = monitor->size();
     ShowWindow(false);  // shown by the instance message after the first discovery pass
     workers_.Start(kLightingSyncSlot, [this](const CStopEvent& stop) { lightingSync_.Run(stop); });
-    SetTimer(kStartupTimer, 100);
+    startupTimer_.start();
     windowInitialised_ = true;
 }
 
@@ -274,7 +280,13 @@ void CMainWnd::OpenAuxWindow(RouteAction which)
         ShowAboutWindow(this, GetDPI(), aboutWnd_);
     else if (which == RouteAction::OpenSettingsAtEdge || which == RouteAction::OpenSettingsCentred)
         ShowSettingsWindow(this, GetDPI(), language_.CurrentIndex(), UpdateRecordsOf(pages_),
-                           which == RouteAction::OpenSettingsCentred, settingsWnd_);
+                           which == RouteAction::OpenSettingsCentred, settingsWnd_, [this](CSetWnd& window) {
+                               // Queued: the window's own handling ends first.
+                               connect(&window, &CSetWnd::LanguageChosen, this, &CMainWnd::ApplyLanguage,
+                                       Qt::QueuedConnection);
+                               connect(&window, &CSetWnd::UpdatesSeen, this, &CMainWnd::ClearUpdateBadge,
+                                       Qt::QueuedConnection);
+                           });
     else
         TraceF("auxiliary window %d not available", static_cast<int>(which));
 }
@@ -339,7 +351,7 @@ bool CMainWnd::eventFilter(QObject* watched, QEvent* event)
     // on desktops without a tray it is the way to "exit".
     const auto* mouse = dynamic_cast<QMouseEvent*>(event);
     if (mouse && mouse->button() == Qt::RightButton && event->type() == QEvent::MouseButtonRelease) {
-        SetTimer(kTrayMenuTimer, 10);
+        trayMenuTimer_.start();
         return true;
     }
     if (!mouse || mouse->button() != Qt::LeftButton)

@@ -18,6 +18,7 @@
 #include "app/lighting_sync_thread.h"
 #include "app/main_discovery_sink.h"
 #include "app/notify_routes.h"
+#include "pages/feature_panel.h"
 #include "pages/velmora_usb_device.h"
 #include "platform/worker_slots.h"
 #include "services/device_hook.h"
@@ -32,6 +33,7 @@
 #include <QList>
 #include <QMenu>  // CMenuWnd::Menu() is inline and needs the whole class
 #include <QPointer>
+#include <QTimer>
 
 #include <span>
 
@@ -41,21 +43,19 @@ inline constexpr UINT UIMSG_TRAYICON = WM_USER + 1;  // 1025
 // 0 before it is initialised and once it is closing.
 WindowHandle MainWindowHandle();
 
-class CMainWnd : public WindowImplBase {
+class CMainWnd : public WindowImplBase, public CPanelHost {
     Q_OBJECT
 public:
     static constexpr int kWorkerSlotCount = 20;
     static constexpr int kDiscoverySlot = 0;
     static constexpr int kLightingSyncSlot = 2;
     static constexpr std::chrono::milliseconds kWorkerStopBound{1000};
-    enum TimerId : UINT {
-        kStartupTimer = 1011,
-        kDpiEditTimer = 1021,
-        kTrayMenuTimer = 1032,
-        kKeyWriteTimer = 1033,
-        kProfileSwitchTimer = 1055,
-        kGameEventTimer = 1066,
-    };
+    // The window's one-shot timers: starting one again re-arms it.
+    static constexpr std::chrono::milliseconds kStartupDelay{100};
+    static constexpr std::chrono::milliseconds kTrayMenuDelay{10};
+    static constexpr std::chrono::milliseconds kKeyWriteDelay{100};
+    static constexpr std::chrono::milliseconds kProfileSwitchDelay{400};
+    static constexpr std::chrono::milliseconds kGameEventDuration{5000};
 
     CMainWnd();
     ~CMainWnd() override;
@@ -66,13 +66,20 @@ public:
     bool IsWorkerRunning(int slot) const { return workers_.IsRunning(slot); }
     bool IsNoDeviceShown() const;
     bool IsProgramMenuOpen() const { return trayMenu_.IsOpen(); }
+    // The tray menu and the macro-action menu while open, else nullptr.
+    QMenu* ProgramMenu() const { return trayMenu_.Menu(); }
+    QMenu* MacroActionMenu() const { return macroActionMenu_.Menu(); }
     bool IsSuspended() const { return suspended_; }
+    // Whether the key and macro write to the current page is still to come.
+    bool IsKeyWritePending() const { return keyWriteTimer_.isActive(); }
     int GetLightingControl() const { return lightingControl_; }
     int GetWindowActive() const { return windowActive_; }
     CDevicePages& Pages() { return pages_; }
     CDeviceList& DeviceList() { return deviceList_; }
     const CDeviceHook& Hook() const { return hook_; }
     CVelmoraUSBDevice* CurrentPage() const { return pages_.current; }
+    // A feature panel's question: the message box.
+    int AskUser(const QString& textId, bool withCancel) override;
     // The bytes of the last data block of kind 1 or 2 (empty for others).
     QByteArray CopyDataBuffer(std::uintptr_t kind) const;
 
@@ -131,8 +138,18 @@ private:
     void ShareLighting();
     void PickDpiColor(int stage);
     void ShowAudioColour(const QString& sender, int value);
-    void OnTimer(UINT id);
+    // A chosen item of the tray menu or the macro-action menu.
     void OnMenuCommand(const MenuCmd& command);
+    // A notification or menu command the window has no row for.
+    void RouteToPage(const PageEvent& event);
+
+    // Timers: each expiry is ignored while the system is suspended or the window closed.
+    void SetUpTimer(QTimer& timer, std::chrono::milliseconds delay, void (CMainWnd::*expiry)());
+    void OnStartupTimer();
+    // The current page's key assignments and macros to its device.
+    void WriteCurrentKeys();
+    void SwitchProfile();
+    void EndGameEvent();
 
     // Message table (main_wnd_messages.cpp).
     struct MessageRow;
@@ -153,17 +170,13 @@ private:
     LRESULT OnCopyData(WPARAM wParam, LPARAM lParam);
     LRESULT OnDisplayChange(WPARAM wParam, LPARAM lParam);
     LRESULT OnTrayIcon(WPARAM wParam, LPARAM lParam);
-    LRESULT OnKeyHook(WPARAM wParam, LPARAM lParam);
-    LRESULT OnPanelMessage(WPARAM wParam, LPARAM lParam);
-    LRESULT OnMenuClick(WPARAM wParam, LPARAM lParam);
     LRESULT OnDpiTrace(WPARAM wParam, LPARAM lParam);
-    LRESULT OnLanguageChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnDeviceArrived(WPARAM wParam, LPARAM lParam);
     LRESULT OnDeviceLeft(WPARAM wParam, LPARAM lParam);
-    LRESULT OnUpdateBadgeSeen(WPARAM wParam, LPARAM lParam);
-    LRESULT OnEntryStateChanged(WPARAM wParam, LPARAM lParam);
 
     // Captures (main_wnd_capture.cpp).
+    // The key edit's focus: the key panel's single-key capture on or off.
+    void SwitchKeyHook(bool on);
     void SwitchKeyCapture(bool on);
     void RunMacroCaptureRoute(const NotifyRoute& route, const PageEvent& event);
     void StartMacroCapture(int mode);
@@ -171,6 +184,12 @@ private:
     void EndMacroCapture(bool tellEditor);
     void EndCaptureIfDeviceGone();
     void SetInterfaceEnabled(bool enabled);
+
+    // The settings window's choices (main_wnd_messages.cpp); each is ignored
+    // while the system is suspended.
+    // The language of this index, in the window, the pages and the open auxiliary windows.
+    void ApplyLanguage(int index);
+    void ClearUpdateBadge();
 
     // Tray, menus and monitor fit (main_wnd_tray.cpp).
     void ToggleFromTray();
@@ -227,4 +246,9 @@ private:
     CDeviceHook hook_;
     // The page whose macro editor records while a macro capture is armed.
     QPointer<CVelmoraUSBDevice> capturePage_;
+    QTimer startupTimer_;
+    QTimer trayMenuTimer_;
+    QTimer keyWriteTimer_;
+    QTimer profileSwitchTimer_;
+    QTimer gameEventTimer_;
 };

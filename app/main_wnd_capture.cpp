@@ -9,6 +9,14 @@
 #include "features/macro_event.h"
 #include "platform/trace.h"
 
+void CMainWnd::SwitchKeyHook(bool on)
+{
+    if (suspended_)
+        return;  // ignored while the system is suspended
+    SwitchKeyCapture(on);
+    HandOff(PageFeature::Capture, PageNeed::Any, PageEvent::Of("message", on ? "install_key_hook" : "remove_key_hook"));
+}
+
 void CMainWnd::SwitchKeyCapture(bool on)
 {
     if (IsMacroHookMode(hook_.Mode()))
@@ -55,7 +63,7 @@ void CMainWnd::EndMacroCapture(bool tellEditor)
         page->HandleFeatureEvent(stop);
     }
     if (page == CurrentPage())
-        SetTimer(kKeyWriteTimer, 100);  // the device gets the macros
+        keyWriteTimer_.start();  // the device gets the macros
 }
 
 void CMainWnd::EndCaptureIfDeviceGone()

@@ -6,7 +6,6 @@
 #include "app/main_messages.h"
 #include "app/main_wnd.h"
 #include "app/registered_messages.h"
-#include "pages/feature_panel.h"
 #include "platform/diag_log.h"
 #include "platform/folders.h"
 #include "platform/message_socket.h"
@@ -69,15 +68,9 @@ std::span<const CMainWnd::MessageRow> CMainWnd::MessageTable()
         {Is<&WM_COPYDATA>, &CMainWnd::OnCopyData, false},
         {Is<&WM_DISPLAYCHANGE>, &CMainWnd::OnDisplayChange, false},
         {Is<&UIMSG_TRAYICON>, &CMainWnd::OnTrayIcon, false},
-        {Is<&WM_KEY_HOOK_SWITCH>, &CMainWnd::OnKeyHook, false},
-        {Is<&WM_PANEL_MESSAGE>, &CMainWnd::OnPanelMessage, false},
-        {Is<&WM_MENUCLICK>, &CMainWnd::OnMenuClick, false},
         {Is<&WM_TOOLKIT_DPI_CHANGED>, &CMainWnd::OnDpiTrace, false},
-        {Is<&WM_LANGUAGE_CHANGED>, &CMainWnd::OnLanguageChanged, false},
         {Is<&WM_USB_MAINMESS_DEVICE_ARRIVED>, &CMainWnd::OnDeviceArrived, true},
         {Is<&WM_USB_MAINMESS_DEVICE_LEFT>, &CMainWnd::OnDeviceLeft, true},
-        {Is<&WM_UPDATE_BADGE_SEEN>, &CMainWnd::OnUpdateBadgeSeen, false},
-        {Is<&WM_DEVICE_ENTRY_STATE>, &CMainWnd::OnEntryStateChanged, true},
     };
     return kTable;
 }
@@ -206,7 +199,7 @@ LRESULT CMainWnd::OnGameMessage(WPARAM wParam, LPARAM lParam)
     HandOff(PageFeature::GameEvents, PageNeed::Any,
             PageEvent::Of("message", QString::fromLatin1(GameMessageName(currentMessage_)),
                           static_cast<int64_t>(wParam), lParam));
-    SetTimer(kGameEventTimer, 5000);
+    gameEventTimer_.start();
     return 0;
 }
 
@@ -239,28 +232,9 @@ LRESULT CMainWnd::OnDisplayChange(WPARAM, LPARAM)
     return 0;
 }
 
-LRESULT CMainWnd::OnKeyHook(WPARAM wParam, LPARAM)
+int CMainWnd::AskUser(const QString& textId, bool withCancel)
 {
-    SwitchKeyCapture(wParam != 0);
-    HandOff(PageFeature::Capture, PageNeed::Any,
-            PageEvent::Of("message", wParam ? "install_key_hook" : "remove_key_hook"));
-    return 0;
-}
-
-LRESULT CMainWnd::OnPanelMessage(WPARAM wParam, LPARAM lParam)
-{
-    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-    if (!data || !data->lpData)
-        return 0;
-    const QString textId = QString::fromUtf8(static_cast<const char*>(data->lpData), static_cast<qsizetype>(data->cbData));
-    return ShowMessage({}, textId, true, wParam != 0);
-}
-
-LRESULT CMainWnd::OnMenuClick(WPARAM wParam, LPARAM)
-{
-    if (wParam != 0)
-        OnMenuCommand(*reinterpret_cast<const MenuCmd*>(wParam));
-    return 0;
+    return suspended_ ? 0 : ShowMessage({}, textId, true, withCancel);
 }
 
 LRESULT CMainWnd::OnDpiTrace(WPARAM, LPARAM)
@@ -269,17 +243,18 @@ LRESULT CMainWnd::OnDpiTrace(WPARAM, LPARAM)
     return 0;
 }
 
-LRESULT CMainWnd::OnLanguageChanged(WPARAM wParam, LPARAM)
+void CMainWnd::ApplyLanguage(int index)
 {
-    language_.Apply(static_cast<int>(wParam));
+    if (suspended_)
+        return;  // ignored while the system is suspended
+    language_.Apply(index);
     CResourceManager::GetInstance().ReloadText(this);
     for (CVelmoraUSBDevice* page : findChildren<CVelmoraUSBDevice*>())
         page->ShowKeyTexts();
-    for (const QPointer<WindowImplBase>& window : {settingsWnd_, aboutWnd_, audioLightWnd_}) {
+    for (const QPointer<WindowImplBase>& window : {settingsWnd_, aboutWnd_, colorPickerWnd_, audioLightWnd_}) {
         if (window)
-            PostWindowMessage(window->GetHWND(), WM_LANGUAGE_CHANGED, 0, 0);
+            window->OnLanguageChanged();
     }
-    return 0;
 }
 
 // Slot numbers come from the discovery thread; anything past the list is ignored.
@@ -327,18 +302,10 @@ LRESULT CMainWnd::OnDeviceLeft(WPARAM wParam, LPARAM)
     return 0;
 }
 
-LRESULT CMainWnd::OnUpdateBadgeSeen(WPARAM, LPARAM)
+void CMainWnd::ClearUpdateBadge()
 {
-    setButton_.SetForeImage(QString());
-    return 0;
-}
-
-LRESULT CMainWnd::OnEntryStateChanged(WPARAM wParam, LPARAM lParam)
-{
-    if (wParam < static_cast<WPARAM>(deviceList_.EntryCount()))
-        deviceList_.EntryStateChanged(static_cast<int>(wParam), static_cast<int>(lParam));
-    EndCaptureIfDeviceGone();
-    return 0;
+    if (!suspended_)
+        setButton_.SetForeImage(QString());
 }
 
 // Ignored while the computer is suspended, like the window messages.

@@ -1,8 +1,8 @@
 // The main window's notification router: each notification of the layout
-// (and each menu command) is looked up in the route tables and carried out
-// here, on the window or on the current device page.
+// (and each menu command) is looked up in the window's route table and
+// carried out here; one the window has no row for goes to the current page,
+// which routes it by its own table and its panels'.
 
-#include "app/main_messages.h"
 #include "app/main_wnd.h"
 #include "features/key_assignment.h"
 #include "pages/velmora_mouse_device.h"
@@ -13,11 +13,9 @@
 
 namespace {
 
-PageEvent EventOf(const NotifyRoute& route, const QString& type, const QString& name, int64_t value,
-                  int64_t extra)
+PageEvent EventOf(const QString& type, const QString& name, int64_t value, int64_t extra)
 {
     PageEvent event = PageEvent::Of(type, name, value, extra);
-    event.feature = route.feature;
     event.index = SplitControlName(name).index;
     return event;
 }
@@ -41,29 +39,43 @@ bool PageFits(const CVelmoraUSBDevice* page, PageNeed need)
 
 void CMainWnd::Notify(TNotifyUI& msg)
 {
-    const QString sender = msg.SenderName();
+    // The window's own timers are QTimer members; a toolkit timer of a
+    // control has no route.
     if (msg.sType == QLatin1String("timer")) {
-        if (!suspended_)
-            OnTimer(static_cast<UINT>(msg.wParam));
-    } else {
-        Trace(msg.sType.toUtf8().constData());
-        Trace(sender.toUtf8().constData());
+        WindowImplBase::Notify(msg);
+        return;
     }
-    const NotifyRoute* route = FindRoute(msg.sType, sender);
+    const QString sender = msg.SenderName();
+    Trace(msg.sType.toUtf8().constData());
+    Trace(sender.toUtf8().constData());
+    const NotifyRoute* route = FindRoute(NotifyRoutes(), msg.sType, sender);
+    const PageEvent event = EventOf(msg.sType, sender, static_cast<int64_t>(msg.wParam), msg.lParam);
     if (route)
-        RunRoute(*route, EventOf(*route, msg.sType, sender, static_cast<int64_t>(msg.wParam), msg.lParam));
+        RunRoute(*route, event);
+    else
+        RouteToPage(event);
     if (!route || route->action != RouteAction::SkipDefault)
         WindowImplBase::Notify(msg);
 }
 
 void CMainWnd::OnMenuCommand(const MenuCmd& command)
 {
-    const NotifyRoute* route = FindRoute(QStringLiteral("menu"), command.szName);
-    if (!route)
-        return;
-    PageEvent event = EventOf(*route, QStringLiteral("menu"), command.szName, command.bChecked, 0);
+    if (suspended_)
+        return;  // ignored while the system is suspended
+    const QString type = QStringLiteral("menu");
+    PageEvent event = EventOf(type, command.szName, command.bChecked, 0);
     event.text = command.szUserData;
-    RunRoute(*route, event);
+    if (const NotifyRoute* route = FindRoute(NotifyRoutes(), type, command.szName))
+        RunRoute(*route, event);
+    else
+        RouteToPage(event);
+}
+
+void CMainWnd::RouteToPage(const PageEvent& event)
+{
+    CVelmoraUSBDevice* page = CurrentPage();
+    if (page && page->Route(event) == RouteResult::TakenThenWriteKeys)
+        keyWriteTimer_.start();
 }
 
 int CMainWnd::HandOff(PageFeature feature, PageNeed need, PageEvent event)
@@ -80,13 +92,6 @@ int CMainWnd::HandOff(PageFeature feature, PageNeed need, PageEvent event)
 void CMainWnd::RunRoute(const NotifyRoute& route, const PageEvent& event)
 {
     switch (route.action) {
-    case RouteAction::HandOff:
-        HandOff(route.feature, route.need, event);
-        break;
-    case RouteAction::HandOffThenWriteKeys:
-        HandOff(route.feature, route.need, event);
-        SetTimer(kKeyWriteTimer, 100);
-        break;
     case RouteAction::MacroCapture:
         RunMacroCaptureRoute(route, event);
         break;
@@ -171,21 +176,22 @@ bool CMainWnd::RunWindowRoute(const NotifyRoute& route, const PageEvent& event)
         ShowAudioColour(event.name, static_cast<int>(event.value));
         break;
     case RouteAction::StartKeyWrite:
-        SetTimer(kKeyWriteTimer, 100);
+        keyWriteTimer_.start();
         break;
     case RouteAction::SelectKey:
         if (HandOff(route.feature, route.need, event) == kKeyKeepsLeftButton)
             ShowMessage({}, QStringLiteral("message_text_6"), true, false);
         break;
     case RouteAction::StartProfileSwitch:
-        SetTimer(kProfileSwitchTimer, 400);
+        profileSwitchTimer_.start();
         break;
     case RouteAction::InstallKeyHook:
     case RouteAction::RemoveKeyHook:
-        SendWindowMessage(GetHWND(), WM_KEY_HOOK_SWITCH, route.action == RouteAction::InstallKeyHook ? 1 : 0, 0);
+        SwitchKeyHook(route.action == RouteAction::InstallKeyHook);
         break;
     case RouteAction::OpenMacroActionMenu:
-        if (!macroActionMenu_.Init(this, QStringLiteral("XML\\Menus\\macro_action_menu.xml"), QCursor::pos()))
+        if (!macroActionMenu_.Init(this, QStringLiteral("XML\\Menus\\macro_action_menu.xml"), QCursor::pos(),
+                                   [this](const MenuCmd& command) { OnMenuCommand(command); }))
             Trace("macro action menu could not be built");
         break;
     case RouteAction::Exit:
@@ -223,7 +229,6 @@ void CMainWnd::CopyDpiEdit(int index)
     const int value = edit.GetText().toInt(&number);
     if (number)
         FindControl(QStringLiteral("kelvo_DPI_slider_%1").arg(index)).SetValue(value);
-    SetTimer(kDpiEditTimer, 10);
 }
 
 void CMainWnd::PickDpiColor(int stage)
@@ -250,32 +255,38 @@ void CMainWnd::ShowAudioColour(const QString& sender, int value)
     FindControl(channel + QStringLiteral("_light_label")).SetText(QStringLiteral("%1 %2").arg(channel).arg(value));
 }
 
-void CMainWnd::OnTimer(UINT id)
+void CMainWnd::SetUpTimer(QTimer& timer, std::chrono::milliseconds delay, void (CMainWnd::*expiry)())
 {
-    KillTimer(id);
-    switch (id) {
-    case kStartupTimer:
-        FitToMonitor();
-        update();
-        break;
-    case kTrayMenuTimer:
-        OpenTrayMenu();
-        break;
-    case kKeyWriteTimer:
-        if (CVelmoraUSBDevice* page = CurrentPage()) {
-            page->WriteCurrentKeys();
-            HandOff(PageFeature::Keys, PageNeed::MouseOrKeyboard, PageEvent::Of("timer", "key_butt_prosave"));
-        }
-        break;
-    case kProfileSwitchTimer:
-        HandOff(PageFeature::Profiles, PageNeed::Any, PageEvent::Of("timer", "device_profile_combo"));
-        break;
-    case kGameEventTimer:
-        HandOff(PageFeature::GameEvents, PageNeed::Any, PageEvent::Of("timer", "game_event_end"));
-        break;
-    default:
-        break;  // 1021 and the toolkit's own
+    timer.setSingleShot(true);
+    timer.setInterval(delay);
+    connect(&timer, &QTimer::timeout, this, [this, expiry] {
+        if (!suspended_ && !IsClosed())
+            (this->*expiry)();
+    });
+}
+
+void CMainWnd::OnStartupTimer()
+{
+    FitToMonitor();
+    update();
+}
+
+void CMainWnd::WriteCurrentKeys()
+{
+    if (CVelmoraUSBDevice* page = CurrentPage()) {
+        page->WriteCurrentKeys();
+        HandOff(PageFeature::Keys, PageNeed::MouseOrKeyboard, PageEvent::Of("timer", "key_butt_prosave"));
     }
+}
+
+void CMainWnd::SwitchProfile()
+{
+    HandOff(PageFeature::Profiles, PageNeed::Any, PageEvent::Of("timer", "device_profile_combo"));
+}
+
+void CMainWnd::EndGameEvent()
+{
+    HandOff(PageFeature::GameEvents, PageNeed::Any, PageEvent::Of("timer", "game_event_end"));
 }
 
 // The current page's effect, brightness, speed and colour go to every device

@@ -13,7 +13,7 @@ LRESULT CMainWnd::OnTrayIcon(WPARAM, LPARAM lParam)
     if (lParam == WM_LBUTTONUP)
         ToggleFromTray();
     else if (lParam == WM_RBUTTONUP)
-        SetTimer(kTrayMenuTimer, 10);
+        trayMenuTimer_.start();
     return 0;
 }
 
@@ -40,7 +40,8 @@ void CMainWnd::OpenTrayMenu()
     if (!monitor)
         monitor = QGuiApplication::primaryScreen();
     const QRect area = monitor ? monitor->geometry() : QRect();
-    if (!trayMenu_.Init(this, QStringLiteral("menu.xml"), cursor, TrayMenuAlign(cursor, area)))
+    if (!trayMenu_.Init(this, QStringLiteral("menu.xml"), cursor,
+                        [this](const MenuCmd& command) { OnMenuCommand(command); }, TrayMenuAlign(cursor, area)))
         Trace("tray menu could not be built");
 }
 

@@ -1,20 +1,18 @@
 #pragma once
-// The main window's notification routes: which notification, from which
-// control, goes where. Controls that exist once per index are named prefix
-// + decimal index ("DPI_slider_3"); a route for them names the prefix.
-// Rows are tried in order; the first that matches wins.
+// The main window's notification routes: the notifications and menu
+// commands that act on the window itself (title bar, tray, menus, auxiliary
+// windows, device selection, function tabs, file dialogs, captures). A
+// notification the window has no row for goes to the current page, which
+// routes it by its own table and its feature panels' (CVelmoraUSBDevice::Route).
 
 #include "pages/velmora_usb_device.h"
-
-#include <QString>
+#include "ui/notify_route.h"
 
 #include <span>
 #include <string_view>
 
 // What the main window does with a routed notification.
 enum class RouteAction {
-    HandOff,               // to the current page's feature (the row's page kind must fit)
-    HandOffThenWriteKeys,  // the same, then the key and macro write timer (1033)
     NoAction,
     SkipDefault,           // ignored, and the toolkit's default processing is skipped too
     WindowInit,
@@ -43,7 +41,7 @@ enum class RouteAction {
     MacroExport,
     RecoilImport,
     RecoilExport,
-    StartKeyWrite,
+    StartKeyWrite,         // the key and macro write, 100 ms later
     SelectKey,             // hand-off to the key panel, which may refuse with a message
     SelectPreviousDevice,
     SelectNextDevice,
@@ -62,14 +60,6 @@ enum class RouteAction {
     Exit,
 };
 
-enum class NameMatch {
-    Exact,       // the whole name, without regard to case
-    ExactCase,   // the whole name, case counts
-    Indexed,     // prefix + decimal index (prefix without regard to case)
-    IndexedCase, // the same, case counts
-    StartsWith,  // any name that begins with the text (case counts)
-};
-
 // Which current page a hand-off needs; with another page (or none) the
 // route does nothing.
 enum class PageNeed { Any, Mouse, Keyboard, MouseOrKeyboard };
@@ -79,19 +69,9 @@ struct NotifyRoute {
     std::string_view name;  // sender, or its prefix ending in '_'
     NameMatch match;
     RouteAction action;
-    PageFeature feature = PageFeature::DeviceSettings;  // for the hand-offs
+    PageFeature feature = PageFeature::DeviceSettings;  // for the rows that hand on to the page
     PageNeed need = PageNeed::Any;
     int argument = 0;
 };
 
-struct ControlName {
-    QString prefix;  // up to and including the last underscore; the whole name without one
-    int index = -1;  // the decimal number after it; -1 when there is none
-};
-// "DPI_slider_3" -> {"DPI_slider_", 3}; "closebtn" -> {"closebtn", -1};
-// "key_x" -> {"key_", -1}.
-ControlName SplitControlName(const QString& name);
-
 std::span<const NotifyRoute> NotifyRoutes();
-// The first route for this notification type and sender, or nullptr.
-const NotifyRoute* FindRoute(const QString& type, const QString& sender);

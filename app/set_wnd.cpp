@@ -1,7 +1,6 @@
 #include "app/set_wnd.h"
 
 #include "app/device_list.h"
-#include "app/main_messages.h"
 #include "app/registered_messages.h"
 #include "features/language_catalogue.h"
 #include "platform/folders.h"
@@ -136,7 +135,7 @@ void CSetWnd::ShowStatus(UpdateWindowStatus status)
     FindControl("update_status_ring").SetVisible(status == UpdateWindowStatus::GettingInfo);
     FindControl("update_status_image").SetVisible(status != UpdateWindowStatus::GettingInfo);
     if (status == UpdateWindowStatus::UpToDate)
-        PostWindowMessage(owner_, WM_UPDATE_BADGE_SEEN, 0, 0);
+        emit UpdatesSeen();
 }
 
 void CSetWnd::ShowUpdateButton()
@@ -171,7 +170,7 @@ void CSetWnd::Notify(TNotifyUI& msg)
     const QString sender = msg.SenderName();
     if (msg.sType == "itemselect" && sender == "Language_combox_info") {
         languageIndex_ = static_cast<int>(msg.wParam);
-        PostWindowMessage(owner_, WM_LANGUAGE_CHANGED, msg.wParam, 0);
+        emit LanguageChosen(languageIndex_);
     } else if (msg.sType == "selectchanged" && sender == "check_name_select") {
         items_.SetChecked(ItemIndexOf(msg.pSender), msg.wParam != 0);
         ShowUpdateButton();
@@ -202,11 +201,6 @@ LRESULT CSetWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bH
             ShowStatus(*status);
         return 0;
     }
-    if (uMsg == WM_LANGUAGE_CHANGED) {
-        bHandled = true;
-        update();
-        return 0;
-    }
     return CDialogWnd::HandleMessage(uMsg, wParam, lParam, bHandled);
 }
 
@@ -216,13 +210,14 @@ void CSetWnd::OnFinalMessage()
 }
 
 void ShowSettingsWindow(WindowImplBase* owner, int dpi, int languageIndex, std::vector<UpdateRecord> records,
-                        bool centred, QPointer<WindowImplBase>& handle)
+                        bool centred, QPointer<WindowImplBase>& handle,
+                        const std::function<void(CSetWnd& window)>& connectOwner)
 {
     if (handle && !handle->IsClosed())
         return;
     auto* window = new CSetWnd;
     handle = window;
-    window->SetOwnerWindow(owner ? owner->GetHWND() : 0);
+    connectOwner(*window);
     window->SetLanguageIndex(languageIndex);
     window->SetRecords(std::move(records));
     if (!window->Create(owner, QStringLiteral("SetWnd")))

@@ -2,7 +2,7 @@
 // CSetWnd: the settings window, from "setbtn" or the tray menu's
 // "setwnd_menu": the interface language and the list of updatable items
 // (each present device's firmware and the program) with their versions.
-// Choosing a language tells the main window at once (message 3089). The
+// Choosing a language tells the main window at once (LanguageChosen). The
 // update work itself belongs to an external update program, which reports
 // through the relay message the main window passes on; while an item is
 // on its way the window does not close.
@@ -18,10 +18,16 @@ public:
     static constexpr int kWidth = 630;
     static constexpr int kHeight = 500;
 
-    void SetOwnerWindow(WindowHandle owner) { owner_ = owner; }
     void SetLanguageIndex(int index) { languageIndex_ = index; }
     void SetRecords(std::vector<UpdateRecord> records) { items_ = CUpdateItems(std::move(records)); }
     const CUpdateItems& Items() const { return items_; }
+    void OnLanguageChanged() override { update(); }
+
+signals:
+    // The user chose the language of this index.
+    void LanguageChosen(int index);
+    // The window found everything up to date: the update badge has been seen.
+    void UpdatesSeen();
 
 protected:
     QString GetSkinFile() override { return QStringLiteral("setwnd.xml"); }
@@ -40,7 +46,6 @@ private:
     int ItemIndexOf(QObject* sender) const;
     void QueueUpdates();
 
-    WindowHandle owner_ = 0;
     int languageIndex_ = 0;
     CUpdateItems items_;
     UpdateWindowStatus status_ = UpdateWindowStatus::GettingInfo;
@@ -54,6 +59,8 @@ std::vector<UpdateRecord> UpdateRecordsOf(const CDevicePages& pages);
 
 // Opens the settings window owned by `owner`, centred or beside the
 // owner's right edge, and runs it modally; `handle` names it while open.
-// Nothing happens while `handle` names an open one.
+// `connectOwner` connects the window's signals before it runs. Nothing
+// happens while `handle` names an open one.
 void ShowSettingsWindow(WindowImplBase* owner, int dpi, int languageIndex, std::vector<UpdateRecord> records,
-                        bool centred, QPointer<WindowImplBase>& handle);
+                        bool centred, QPointer<WindowImplBase>& handle,
+                        const std::function<void(CSetWnd& window)>& connectOwner);

@@ -1,19 +1,23 @@
 #pragma once
 // CFeaturePanel: a feature panel that lives on a device page (profiles, key
 // setting, lighting, macros, recoil). The page hands itself to each panel it
-// finds when it is built, and forwards the routed notifications of the
-// panel's feature to it.
+// finds when it is built, routes the notifications of the panel's table to
+// it and hands it the window's commands for its feature.
 
 #include "pages/velmora_usb_device.h"
-#include "platform/window_messages.h"
 
 #include <QPointer>
 #include <QWidget>
 
-// A panel asks its window to show a message box: wParam 1 with a Cancel
-// button, the text identifier (UTF-8) as the message's bytes. The answer is
-// 1 when the user confirms.
-inline constexpr UINT WM_PANEL_MESSAGE = 3095;
+// What a panel asks of the window that holds it: the message box with a
+// text identifier, with or without a Cancel button; 1 when the user confirms.
+class CPanelHost {
+public:
+    virtual int AskUser(const QString& textId, bool withCancel) = 0;
+
+protected:
+    ~CPanelHost() = default;
+};
 
 class CFeaturePanel : public QWidget {
     Q_OBJECT
@@ -24,6 +28,11 @@ public:
     CVelmoraUSBDevice* Page() const { return page_; }
     // 1 done, 0 nothing done, other values as the feature defines them.
     virtual int HandleFeatureEvent(const PageEvent& /*event*/) { return 0; }
+    // Asks the user through the nearest host among the panel's parents; 0
+    // (not confirmed) without one.
+    int AskUser(const QString& textId, bool withCancel) const;
+    // The notifications the panel takes: its own controls' (see CVelmoraUSBDevice::Route).
+    virtual std::span<const PageRoute> Routes() const { return {}; }
 
 private:
     QPointer<CVelmoraUSBDevice> page_;

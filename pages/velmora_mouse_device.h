@@ -15,13 +15,28 @@
 
 #include <memory>
 
+// The mouse page's own notifications and the member each goes to.
+enum class MouseRouteAction {
+    Setting,      // a settings control: report rate, sleep, debounce, system speeds ...
+    Dpi,          // a DPI stage's check, slider or edit
+    SettingsTab,  // one of the settings tabs' options
+    Reconnect,    // read the mouse again
+};
+struct MouseRoute {
+    std::string_view type;
+    std::string_view name;
+    NameMatch match;
+    MouseRouteAction action;
+};
+std::span<const MouseRoute> MouseRoutes();
+
 class CVelmoraMouseDevice : public CVelmoraUSBDevice {
     Q_OBJECT
 public:
     explicit CVelmoraMouseDevice(QWidget* parent = nullptr);
     ~CVelmoraMouseDevice() override;
 
-    // DeviceSettings events are the mouse's own; the others go to the panels.
+    // The window's DeviceSettings commands are the mouse's own; the others go to the panels.
     int HandleFeatureEvent(const PageEvent& event) override;
 
     void BindKeyAndLightControls() override { BuildPage(); }
@@ -74,6 +89,7 @@ public:
 
 protected:
     void HandleNotification(uint16_t code) override;
+    RouteResult RouteOwn(const PageEvent& event) override;
 
 private:
     CVelmoraMouseDevice(QWidget* parent, std::unique_ptr<CMouseSession> session);

@@ -219,22 +219,14 @@ int CVelmoraMouseDevice::HandleFeatureEvent(const PageEvent& event)
 {
     if (event.feature != PageFeature::DeviceSettings)
         return CVelmoraUSBDevice::HandleFeatureEvent(event);
-    if (event.name.startsWith(kSettingsTabOption)) {
-        if (event.value == 0)
-            return 0;  // the tab that was left
-        ShowSettingsTab(event.index);
-        return 1;
-    }
-    if (event.name.startsWith(QLatin1String("DPI_")))
-        return OnDpiEvent(event);
     if (event.name == QLatin1String("default_btn"))
         return RestoreDefaults() ? 1 : 0;
-    // Reconnecting, and a mouse back from its firmware update: read it again.
-    if (event.name == QLatin1String("errordevice_connect_btn") || event.name == QLatin1String("firmware_updated")) {
+    // A mouse back from its firmware update: read it again.
+    if (event.name == QLatin1String("firmware_updated")) {
         LoadFromDevice();
         return 1;
     }
-    return OnSettingEvent(event);
+    return 0;
 }
 
 std::optional<int> CVelmoraMouseDevice::ValueOfControl(const MouseSettingControl& control, const PageEvent& event) const

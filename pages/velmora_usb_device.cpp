@@ -92,6 +92,65 @@ int CVelmoraUSBDevice::HandleFeatureEvent(const PageEvent& event)
     return panel ? panel->HandleFeatureEvent(event) : 0;
 }
 
+namespace {
+
+using F = PageFeature;
+using M = NameMatch;
+
+// The rows of the keyboard's and the headset's own settings; their families
+// have no page class of their own yet, so the base answers them (with nothing).
+constexpr PageRoute kFamilyRoutes[] = {
+    {"click", "reset_repeat_btn", M::Exact, F::DeviceSettings},
+    {"click", "hs_EQ_btn_save", M::Exact, F::Sound},
+    {"click", "hs_EQ_btn_delete", M::Exact, F::Sound},
+    {"selectchanged", "repeat_delay_check_", M::IndexedCase, F::DeviceSettings},
+    {"selectchanged", "winlockflag_option", M::ExactCase, F::DeviceSettings},
+    {"selectchanged", "wflag_option", M::ExactCase, F::DeviceSettings},
+    {"selectchanged", "6flag_option", M::ExactCase, F::DeviceSettings},
+    {"selectchanged", "magic_option_", M::IndexedCase, F::Sound},
+    {"selectchanged", "magic_enable_option", M::ExactCase, F::Sound},
+    {"selectchanged", "6533_eq_option_", M::IndexedCase, F::Sound},
+    {"selectchanged", "6533_MicIn_option", M::ExactCase, F::Sound},
+    {"selectchanged", "6533_MicMoniter_option", M::ExactCase, F::Sound},
+    {"valuechanged", "6533_eq_hz_slider_", M::IndexedCase, F::Sound},
+    {"valuechanged", "6533_MicIn_slider", M::ExactCase, F::Sound},
+    {"valuechanged", "6533_MicMoniter_slider", M::ExactCase, F::Sound},
+    {"valuechanged", "repeat_rate_slider", M::ExactCase, F::DeviceSettings},
+    {"itemselect", "custom_eq_name_combo", M::ExactCase, F::Sound},
+};
+
+}  // namespace
+
+RouteResult CVelmoraUSBDevice::Route(const PageEvent& event)
+{
+    if (const RouteResult own = RouteOwn(event); own != RouteResult::NotMine)
+        return own;
+    for (CFeaturePanel* panel : findChildren<CFeaturePanel*>()) {
+        const RouteResult result =
+            RouteBy(panel->Routes(), event, [panel](const PageEvent& routed) { return panel->HandleFeatureEvent(routed); });
+        if (result != RouteResult::NotMine)
+            return result;
+    }
+    return RouteResult::NotMine;
+}
+
+RouteResult CVelmoraUSBDevice::RouteOwn(const PageEvent& event)
+{
+    return RouteBy(kFamilyRoutes, event, [this](const PageEvent& routed) { return HandleFeatureEvent(routed); });
+}
+
+RouteResult CVelmoraUSBDevice::RouteBy(std::span<const PageRoute> rows, const PageEvent& event,
+                                       const std::function<int(const PageEvent&)>& handler)
+{
+    const PageRoute* row = FindRoute(rows, event.type, event.name);
+    if (!row)
+        return RouteResult::NotMine;
+    PageEvent routed = event;
+    routed.feature = row->feature;
+    handler(routed);
+    return row->thenWriteKeys ? RouteResult::TakenThenWriteKeys : RouteResult::Taken;
+}
+
 void CVelmoraUSBDevice::BindFeaturePanels()
 {
     for (CFeaturePanel* panel : findChildren<CFeaturePanel*>())

@@ -4,10 +4,12 @@
 // "device_switch"; the main window's router calls the operations below on
 // the current page, and each family's page fills in what it supports.
 //
-// HandleFeatureEvent is the one hand-off from the router to the features a
-// page serves (key panel, macros, lighting, recoil, sound, profiles, the
-// family's own settings): every route whose feature lives on the page ends
-// there. The base does nothing and answers 0 ("nothing done").
+// Route takes the notifications of the page's own controls and of its
+// feature panels' (and the macro menu's items): the page's own route table
+// first, then each panel's. HandleFeatureEvent is the hand-off of the
+// window's commands to the features a page serves (key panel, macros,
+// lighting, recoil, sound, profiles, the family's own settings); the base
+// does nothing there and answers 0 ("nothing done").
 //
 // Threads: the UI thread owns the controls. The page's connection runs every
 // exchange with the device on its worker, in posting order, and posts results
@@ -22,6 +24,7 @@
 #include "profiles/records.h"
 #include "transport/command_channel.h"
 #include "transport/device_table.h"
+#include "ui/notify_route.h"
 
 #include <QList>
 #include <QPointer>
@@ -34,6 +37,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 class CDeviceKeyButtonUI;
@@ -75,6 +79,25 @@ struct PageEvent {
     }
 };
 
+// A row of a page's or a feature panel's own route table: the notification
+// goes to the feature named.
+struct PageRoute {
+    std::string_view type;
+    std::string_view name;
+    NameMatch match;
+    PageFeature feature;
+    // The key and macro write follows the handler, so the device plays what
+    // the macro editor shows.
+    bool thenWriteKeys = false;
+};
+
+// What a page did with a notification routed to it.
+enum class RouteResult {
+    NotMine,             // no row of the page or its panels takes it
+    Taken,
+    TakenThenWriteKeys,  // taken; the key and macro write is to follow
+};
+
 using DeviceInfoBlock = std::array<uint8_t, kInfoBlockSize>;
 
 class CVelmoraUSBDevice : public QWidget {
@@ -93,6 +116,9 @@ public:
     // The hand-off: returns the feature's result (1 done, 0 nothing done,
     // other values as the feature defines them).
     virtual int HandleFeatureEvent(const PageEvent& event);
+    // A notification of the page's controls or its panels'; `event.index`
+    // is the sender's index.
+    virtual RouteResult Route(const PageEvent& event);
 
     // Controls and lights.
     virtual void BindKeyAndLightControls();
@@ -278,6 +304,12 @@ protected:
     virtual int SyncRequestDelayMs() const { return kSyncRequestDelayMs; }
     // A code a listener read, on the UI thread.
     void OnNotification(uint16_t code);
+    // The family's own rows; the base's are those of the families without a
+    // page class of their own (keyboard and headset settings).
+    virtual RouteResult RouteOwn(const PageEvent& event);
+    // The first row of `rows` that takes the event, handed to `handler` with the row's feature.
+    static RouteResult RouteBy(std::span<const PageRoute> rows, const PageEvent& event,
+                               const std::function<int(const PageEvent&)>& handler);
 
 private:
     // Identity and set-up.

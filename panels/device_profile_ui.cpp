@@ -91,6 +91,22 @@ void CDeviceProfileUI::SetActiveWindowSource(std::unique_ptr<IActiveWindowSource
     SetPage(Page());
 }
 
+namespace {
+
+using F = PageFeature;
+using M = NameMatch;
+
+constexpr PageRoute kRoutes[] = {
+    {"click", "profile_fun_spread_btn", M::ExactCase, F::Profiles},
+};
+
+}  // namespace
+
+std::span<const PageRoute> CDeviceProfileUI::Routes() const
+{
+    return kRoutes;
+}
+
 int CDeviceProfileUI::HandleFeatureEvent(const PageEvent& event)
 {
     if (!List())

@@ -21,6 +21,7 @@ public:
     void SetPage(CVelmoraUSBDevice* page) override;
     // Profile commands answer with ProfileCommandAnswer.
     int HandleFeatureEvent(const PageEvent& event) override;
+    std::span<const PageRoute> Routes() const override;
 
     // Selects tab n (1..9) and clears the others; any other n clears all.
     void SelectOperationTab(int number);

@@ -155,6 +155,38 @@ void CKeySetControlUI::FollowKeyList()
     page->ShowKeyTexts();
 }
 
+namespace {
+
+using F = PageFeature;
+using M = NameMatch;
+
+constexpr PageRoute kRoutes[] = {
+    {"click", "key_butt_keysave", M::Exact, F::Keys},
+    {"click", "key_butt_keydefalut", M::Exact, F::Keys},
+    {"click", "key_butt_keycancel", M::Exact, F::Keys},
+    {"selectchanged", "key_ComBox_check_", M::IndexedCase, F::Keys},
+    {"itemselect", "keyset_function_combo", M::ExactCase, F::Keys},
+    {"itemselect", "keyset_mousekey_combo", M::ExactCase, F::Keys},
+    {"itemselect", "keyset_mouseswing_combo", M::ExactCase, F::Keys},
+    {"itemselect", "keyset_mousewheel_combo", M::ExactCase, F::Keys},
+    {"itemselect", "keyset_mousedpi_combo", M::ExactCase, F::Keys},
+    {"itemselect", "keyset_media_combo", M::ExactCase, F::Keys},
+    {"itemselect", "keyset_system_combo", M::ExactCase, F::Keys},
+    {"itemselect", "keyset_macro_combo", M::ExactCase, F::Keys},
+    {"itemselect", "keyset_macro_over_combo", M::ExactCase, F::Keys},
+    {"itemselect", "keyset_gunkey_combo", M::ExactCase, F::Keys},
+    {"itemselect", "keyset_combokey_combo", M::ExactCase, F::Keys},
+    // The key edit's own focus loss is the window's (the key capture ends).
+    {"killfocus", "keyset_", M::StartsWith, F::Keys},
+};
+
+}  // namespace
+
+std::span<const PageRoute> CKeySetControlUI::Routes() const
+{
+    return kRoutes;
+}
+
 int CKeySetControlUI::HandleFeatureEvent(const PageEvent& event)
 {
     if (!IsMousePage(Page()) && !IsKeyboardPage(Page()))

@@ -16,6 +16,7 @@ public:
 
     // 1 done, 0 nothing done, kKeyKeepsLeftButton for a refused key click.
     int HandleFeatureEvent(const PageEvent& event) override;
+    std::span<const PageRoute> Routes() const override;
 
     void ShowKeyFunction(KeyFunctionCode code);
     // Values out of range are brought into it, in the controls too.

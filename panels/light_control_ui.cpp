@@ -192,6 +192,45 @@ void CLightControlUI::ShowColor(uint32_t argb)
     Control(kColorPreview).SetBkColor(argb);
 }
 
+namespace {
+
+using F = PageFeature;
+using M = NameMatch;
+
+constexpr PageRoute kRoutes[] = {
+    {"colorchanged", "deng_Color_Pallet", M::ExactCase, F::Lighting},
+    {"colorchanged", "deng_audioColor_Pallet", M::ExactCase, F::AudioLight},
+    {"click", "color_option_", M::Indexed, F::Lighting},
+    {"click", "audiocolor_option_", M::Indexed, F::AudioLight},
+    {"click", "custom_bright_color_btn", M::Exact, F::Lighting},
+    {"click", "custom_off_color_btn", M::Exact, F::Lighting},
+    {"click", "Close_bkColor_btn", M::Exact, F::AudioLight},
+    {"selectchanged", "deng_FXL_check", M::ExactCase, F::Lighting},
+    {"selectchanged", "deng_FXR_check", M::ExactCase, F::Lighting},
+    {"selectchanged", "deng_7color_check", M::ExactCase, F::Lighting},
+    {"selectchanged", "deng_7audiocolor_check", M::ExactCase, F::AudioLight},
+    {"selectchanged", "audio_FgColor_check", M::ExactCase, F::AudioLight},
+    {"valuechanged", "deng_light_slider", M::ExactCase, F::Lighting},
+    {"valuechanged", "deng_speed_slider", M::ExactCase, F::Lighting},
+    {"itemselect", "light_combo_modeSelect", M::ExactCase, F::Lighting},
+    {"itemselect", "light_combo_custommodeSelect", M::ExactCase, F::Lighting},
+    {"itemselect", "light_combo_ZZCCmodeSelect", M::ExactCase, F::Lighting},
+    {"itemselect", "light_combo_audiomodeSelect", M::ExactCase, F::AudioLight},
+    {"killfocus", "deng_edit_R", M::ExactCase, F::Lighting},
+    {"killfocus", "deng_edit_G", M::ExactCase, F::Lighting},
+    {"killfocus", "deng_edit_B", M::ExactCase, F::Lighting},
+    {"killfocus", "deng_audioedit_R", M::ExactCase, F::AudioLight},
+    {"killfocus", "deng_audioedit_G", M::ExactCase, F::AudioLight},
+    {"killfocus", "deng_audioedit_B", M::ExactCase, F::AudioLight},
+};
+
+}  // namespace
+
+std::span<const PageRoute> CLightControlUI::Routes() const
+{
+    return kRoutes;
+}
+
 int CLightControlUI::HandleFeatureEvent(const PageEvent& event)
 {
     if (!Page())

@@ -24,6 +24,7 @@ public:
 
     void SetPage(CVelmoraUSBDevice* page) override;
     int HandleFeatureEvent(const PageEvent& event) override;
+    std::span<const PageRoute> Routes() const override;
 
     // The mode list: one entry per name (a text identifier), hidden where its
     // flag is false; then the maxima of the brightness and speed sliders.

@@ -5,7 +5,6 @@
 #include "ui/control.h"
 #include "ui/dialog_builder.h"
 #include "ui/notify.h"
-#include "ui/window_impl_base.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -195,11 +194,61 @@ int CMacroControlUI::SelectedMacro() const
 
 int CMacroControlUI::Ask(const char* textId, bool withCancel)
 {
-    const WindowImplBase* window = OwnerWindow(this);
-    if (window == nullptr)
-        return 0;
-    return static_cast<int>(SendWindowMessageData(window->GetHWND(), WM_PANEL_MESSAGE, withCancel ? 1 : 0, 0,
-                                                  QByteArray(textId)));
+    return AskUser(QString::fromUtf8(textId), withCancel);
+}
+
+namespace {
+
+using F = PageFeature;
+using M = NameMatch;
+
+// A macro change the device is to play: the key and macro write follows it.
+constexpr PageRoute ThenWrite(std::string_view type, std::string_view name, NameMatch match = NameMatch::Exact)
+{
+    return {type, name, match, PageFeature::Macros, true};
+}
+
+constexpr PageRoute kRoutes[] = {
+    {"click", "macro_btn_name_add", M::Exact, F::Macros},
+    {"click", "macro_btn_name_sub", M::Exact, F::Macros},
+    {"click", "macro_btn_name_edit", M::Exact, F::Macros},
+    ThenWrite("click", "macro_btn_save"),
+    {"click", "macro_btn_cancel", M::Exact, F::Macros},
+    ThenWrite("click", "macro_btn_up"),
+    ThenWrite("click", "macro_btn_down"),
+    ThenWrite("click", "macro_btn_uptop"),
+    ThenWrite("click", "macro_btn_downbottom"),
+    ThenWrite("click", "macro_btn_delete"),
+    ThenWrite("click", "macro_btn_deleteall"),
+    ThenWrite("click", "macro_inset_moveleftkey_btn", M::ExactCase),
+    ThenWrite("click", "macro_inset_moverightkey_btn", M::ExactCase),
+    ThenWrite("click", "macro_inset_moveupkey_btn", M::ExactCase),
+    ThenWrite("click", "macro_inset_movedownkey_btn", M::ExactCase),
+    {"itemselect", "macro_name_list", M::ExactCase, F::Macros},
+    ThenWrite("killfocus", "macro_delay", M::ExactCase),
+    // The items of the macro-action menu that add a mouse step.
+    ThenWrite("menu", "left_down"),
+    ThenWrite("menu", "left_up"),
+    ThenWrite("menu", "left_click"),
+    ThenWrite("menu", "middle_down"),
+    ThenWrite("menu", "middle_up"),
+    ThenWrite("menu", "middle_click"),
+    ThenWrite("menu", "right_down"),
+    ThenWrite("menu", "right_up"),
+    ThenWrite("menu", "right_click"),
+    ThenWrite("menu", "forward_down"),
+    ThenWrite("menu", "forward_up"),
+    ThenWrite("menu", "forward_click"),
+    ThenWrite("menu", "back_down"),
+    ThenWrite("menu", "back_up"),
+    ThenWrite("menu", "back_click"),
+};
+
+}  // namespace
+
+std::span<const PageRoute> CMacroControlUI::Routes() const
+{
+    return kRoutes;
 }
 
 int CMacroControlUI::HandleFeatureEvent(const PageEvent& event)

@@ -27,6 +27,7 @@ public:
     // 1 done, 0 nothing done; a command that arms a capture answers its
     // CaptureTarget, one that ends it kMacroCaptureEnded.
     int HandleFeatureEvent(const PageEvent& event) override;
+    std::span<const PageRoute> Routes() const override;
 
     void SetMacroFolder(const std::string& folder);
     void LoadMacroList();

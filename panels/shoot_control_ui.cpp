@@ -185,6 +185,32 @@ void CShootControlUI::SendRecoilPatterns()
                       });
 }
 
+namespace {
+
+using F = PageFeature;
+using M = NameMatch;
+
+constexpr PageRoute kRoutes[] = {
+    {"click", "shootdate_save_btn", M::Exact, F::Recoil},
+    {"click", "shootdate_reset_btn", M::Exact, F::Recoil},
+    {"click", "bullet_selected_prev", M::Exact, F::Recoil},
+    {"click", "bullet_selected_next", M::Exact, F::Recoil},
+    {"selectchanged", "shoot_gun_op_", M::IndexedCase, F::Recoil},
+    {"selectchanged", "bullet_op_", M::IndexedCase, F::Recoil},
+    {"selectchanged", "bullet_x_check", M::ExactCase, F::Recoil},
+    {"selectchanged", "bullet_y_check", M::ExactCase, F::Recoil},
+    {"killfocus", "bullet_x_eidt", M::ExactCase, F::Recoil},
+    {"killfocus", "bullet_y_eidt", M::ExactCase, F::Recoil},
+    {"killfocus", "bullet_delay_eidt", M::ExactCase, F::Recoil},
+};
+
+}  // namespace
+
+std::span<const PageRoute> CShootControlUI::Routes() const
+{
+    return kRoutes;
+}
+
 int CShootControlUI::HandleFeatureEvent(const PageEvent& event)
 {
     if (!Page() || !IsMousePage(Page()))

@@ -20,6 +20,7 @@ public:
     void SetPage(CVelmoraUSBDevice* page) override;
     // 1 done, 0 nothing done; an import answers with RecoilImportAnswer.
     int HandleFeatureEvent(const PageEvent& event) override;
+    std::span<const PageRoute> Routes() const override;
 
     // Both folders end in '/'.
     void SetRecoilFolder(const std::string& folder);

@@ -1,6 +1,5 @@
 #include "services/color_select_wnd.h"
 
-#include "app/main_messages.h"
 #include "features/light_panel_rules.h"
 #include "platform/trace.h"
 #include "ui/widget_text.h"
@@ -99,15 +98,10 @@ void CColorSelectWnd::Notify(TNotifyUI& msg)
     WindowImplBase::Notify(msg);
 }
 
-LRESULT CColorSelectWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled)
+void CColorSelectWnd::OnLanguageChanged()
 {
-    if (uMsg == WM_LANGUAGE_CHANGED) {
-        bHandled = true;
-        ResolveTextIds(GetRoot());
-        update();
-        return 0;
-    }
-    return WindowImplBase::HandleMessage(uMsg, wParam, lParam, bHandled);
+    ResolveTextIds(GetRoot());
+    update();
 }
 
 void CColorSelectWnd::OnWindowInit()

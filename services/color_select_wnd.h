@@ -24,12 +24,12 @@ public:
     void SetColor(uint32_t argb);
     uint32_t GetColor() const { return color_; }
     void SetSevenColorAvailable(bool available);
+    void OnLanguageChanged() override;
 
 protected:
     QString GetSkinFile() override { return QStringLiteral("PalletDialog.xml"); }
     QString GetWindowClassName() const override { return QStringLiteral("ColorSelectWnd"); }
     void Notify(TNotifyUI& msg) override;
-    LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;
     void OnFinalMessage() override { deleteLater(); }
 
 private:

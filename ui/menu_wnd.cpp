@@ -8,13 +8,11 @@
 
 namespace {
 
-void DeliverChoice(QPointer<WindowImplBase> owner, QAction* action)
+void DeliverChoice(const CMenuWnd::Chosen& chosen, QAction* action)
 {
-    if (!owner || action->menu())
+    if (action->menu())
         return;
-    const MenuCmd command{action->objectName(), action->property("userdata").toString(), action->text(),
-                          action->isChecked()};
-    SendWindowMessage(owner->GetHWND(), WM_MENUCLICK, reinterpret_cast<WPARAM>(&command), 0);
+    chosen({action->objectName(), action->property("userdata").toString(), action->text(), action->isChecked()});
 }
 
 QPoint AlignedOrigin(QPoint point, QSize size, CMenuWnd::Align align)
@@ -31,7 +29,7 @@ CMenuWnd::~CMenuWnd()
     Close();
 }
 
-bool CMenuWnd::Init(WindowImplBase* owner, const QString& layout, QPoint point, Align align)
+bool CMenuWnd::Init(WindowImplBase* owner, const QString& layout, QPoint point, Chosen chosen, Align align)
 {
     Close();
     QWidget* built = CDialogBuilder::Create(layout, nullptr, owner);
@@ -42,8 +40,9 @@ bool CMenuWnd::Init(WindowImplBase* owner, const QString& layout, QPoint point, 
     }
     m_menu = menu;
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    QPointer<WindowImplBase> guard(owner);
-    QObject::connect(menu, &QMenu::triggered, menu, [guard](QAction* action) { DeliverChoice(guard, action); });
+    // The owner as the connection's context: a choice after it is gone reaches nobody.
+    QObject::connect(menu, &QMenu::triggered, owner,
+                     [chosen = std::move(chosen)](QAction* action) { DeliverChoice(chosen, action); });
     menu->popup(AlignedOrigin(point, menu->sizeHint(), align));
     return true;
 }

@@ -3,19 +3,16 @@
 // (its <action> entries are the items; the action's objectName is the item
 // name, its "userdata" property the user data, sub-QMenus are sub-menus;
 // texts may be text identifiers).
-// A chosen item reaches the owner's HandleMessage as WM_MENUCLICK with
-// wParam = a const MenuCmd* valid during the call.
-
-#include "platform/window_messages.h"
+// A chosen item reaches the callback given to Init, while the owner lives.
 
 #include <QPoint>
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class QMenu;
 class WindowImplBase;
-
-constexpr UINT WM_MENUCLICK = WM_USER + 121;  // 1145
 
 struct MenuCmd {
     QString szName;
@@ -34,9 +31,12 @@ public:
     CMenuWnd(const CMenuWnd&) = delete;
     CMenuWnd& operator=(const CMenuWnd&) = delete;
 
+    using Chosen = std::function<void(const MenuCmd& command)>;
+
     // Builds the menu and opens it at point (screen coordinates), without
     // blocking. False when the layout is missing or not a menu.
-    bool Init(WindowImplBase* owner, const QString& layout, QPoint point, Align align = kAlignLeftTop);
+    bool Init(WindowImplBase* owner, const QString& layout, QPoint point, Chosen chosen,
+              Align align = kAlignLeftTop);
     void Close();
     bool IsOpen() const;
     QMenu* Menu() const { return m_menu.data(); }

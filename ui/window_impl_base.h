@@ -54,6 +54,8 @@ public:
     void CenterWindow();  // over the owner, or the screen without one
     void Close(int code = IDOK);
     bool IsClosed() const { return m_closed; }
+    // Another language was applied: a window that shows texts shows them again.
+    virtual void OnLanguageChanged() {}
 
     WindowHandle GetHWND() const;  // for PostWindowMessage / SendWindowMessage
 
@@ -93,8 +95,8 @@ protected:
     virtual void InitWindow() {}
     // Default: hands the message to the virtual window it belongs to.
     void Notify(TNotifyUI& msg) override;
-    // Every message sent or posted to the window, the tray callback, the
-    // menu command (WM_MENUCLICK) and WM_CLOSE / WM_DESTROY.
+    // Every message sent or posted to the window, the tray callback and
+    // WM_CLOSE / WM_DESTROY.
     virtual LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
     virtual void OnFinalMessage() {}
     // Classes the layout names that neither Qt nor the factory know.

@@ -44,7 +44,7 @@ TEST_F(AboutWndTest, ShowsTheVersionTextOfTheLanguageAndFollowsAChange)
         [&](CAboutWnd& window) {
             before = Version(window);
             ASSERT_TRUE(CResourceManager::GetInstance().LoadLanguage("lan_cn.xml"));
-            SendWindowMessage(window.GetHWND(), WM_LANGUAGE_CHANGED, 0, 0);
+            window.OnLanguageChanged();
             after = Version(window);
         },
         [](CAboutWnd& window) { window.findChild<QPushButton*>("closebtn")->click(); });

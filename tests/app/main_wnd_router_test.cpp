@@ -12,6 +12,7 @@
 #include "platform/message_socket.h"
 #include "platform/product.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -42,13 +43,20 @@ public:
         events.push_back(event);
         return answer;
     }
+    RouteResult Route(const PageEvent& event) override
+    {
+        routed.push_back(event);
+        return routeResult;
+    }
     int WriteCurrentKeys() override
     {
         ++keyWrites;
         return 1;
     }
-    std::vector<PageEvent> events;
+    std::vector<PageEvent> events;  // the window's hand-offs
+    std::vector<PageEvent> routed;  // notifications the window has no row for
     int answer = 1;
+    RouteResult routeResult = RouteResult::Taken;
     int keyWrites = 0;
 };
 
@@ -117,6 +125,15 @@ protected:
     {
         return SendWindowMessage(window.GetHWND(), message, wParam, lParam);
     }
+    // The user chooses an item of the macro editor's action menu.
+    void ChooseMacroAction(const char* item)
+    {
+        Notify("itemactivate", "macro_action");
+        ASSERT_NE(window.MacroActionMenu(), nullptr);
+        auto* action = window.MacroActionMenu()->findChild<QAction*>(item);
+        ASSERT_NE(action, nullptr) << item;
+        action->trigger();
+    }
     bool Shown() const { return window.isVisible() && !window.isMinimized(); }
     bool ErrorLayoutShown() const { return window.findChild<QWidget*>("Error_device_Link")->isVisibleTo(&window); }
 
@@ -134,35 +151,56 @@ static QString SenderFor(const NotifyRoute& route)
     return route.match == NameMatch::StartsWith ? name + "some_edit" : name;
 }
 
-TEST_F(MainWndRouterTest, EveryHandOffRowReachesThePageFeatureItNames)
+TEST_F(MainWndRouterTest, NotificationsWithoutAWindowRowGoToTheCurrentPage)
 {
-    for (const NotifyRoute& route : NotifyRoutes()) {
-        if (route.action != RouteAction::HandOff && route.action != RouteAction::HandOffThenWriteKeys)
-            continue;
-        const QString type = QString::fromLatin1(route.type.data(), static_cast<qsizetype>(route.type.size()));
-        const QString sender = SenderFor(route);
-        page->SetDeviceKind(route.need == PageNeed::Keyboard ? kKindKeyboard : kKindMouseCable);
-        page->events.clear();
-        if (type == "menu") {
-            MenuCmd command;
-            command.szName = sender;
-            Send(WM_MENUCLICK, reinterpret_cast<WPARAM>(&command));
-        } else {
-            Notify(type, sender, 1);
-        }
-        ASSERT_EQ(page->events.size(), 1u) << type.toStdString() << " " << sender.toStdString();
-        EXPECT_EQ(page->events[0].feature, route.feature) << sender.toStdString();
-        EXPECT_EQ(page->events[0].name, sender);
-        EXPECT_EQ(page->events[0].index, SplitControlName(sender).index);
+    struct Case {
+        const char* type;
+        const char* sender;
+        int index;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"click", "macro_btn_save", -1},
+             {"selectchanged", "DPI_select_check_2", 2},
+             {"killfocus", "keyset_macro_cycle_edit", -1},
+             {"click", "errordevice_connect_btn", -1},
+             {"menu", "left_click", -1},
+         }) {
+        page->routed.clear();
+        if (QLatin1String(c.type) == QLatin1String("menu"))
+            ChooseMacroAction(c.sender);
+        else
+            Notify(c.type, c.sender, 1);
+        ASSERT_EQ(page->routed.size(), 1u) << c.sender;
+        EXPECT_EQ(page->routed[0].type, c.type);
+        EXPECT_EQ(page->routed[0].name, c.sender);
+        EXPECT_EQ(page->routed[0].index, c.index) << c.sender;
+        EXPECT_EQ(page->routed[0].value, QLatin1String(c.type) == QLatin1String("menu") ? 0 : 1);
     }
+    // Rows of the window itself are not the page's.
+    page->routed.clear();
+    Notify("click", "key_butt_prosave");
+    Notify("selectchanged", "key_Op_tab", 1);
+    EXPECT_TRUE(page->routed.empty());
+}
+
+TEST_F(MainWndRouterTest, AMacroChangeIsHandledBeforeTheKeyWriteThatFollowsIt)
+{
+    page->routeResult = RouteResult::TakenThenWriteKeys;
+    Notify("click", "macro_btn_save");
+    ASSERT_EQ(page->routed.size(), 1u);
+    EXPECT_EQ(page->keyWrites, 0);
+    EXPECT_TRUE(window.IsKeyWritePending());
+    EXPECT_TRUE(RunEventsUntil([&] { return page->keyWrites == 1; }));
+
+    page->routeResult = RouteResult::Taken;
+    Notify("click", "macro_btn_name_add");
+    EXPECT_FALSE(window.IsKeyWritePending());
 }
 
 TEST_F(MainWndRouterTest, RoutesForAnotherKindOfPageOrNoPageDoNothing)
 {
     page->SetDeviceKind(kKindMousePad);
-    Notify("click", "errordevice_connect_btn");  // mouse pages only
-    Notify("click", "reset_repeat_btn");         // keyboard pages only
-    Notify("itemselect", "ble_sleep1_combo");
+    Notify("click", "key_3");  // mouse and keyboard pages only
     EXPECT_TRUE(page->events.empty());
 
     window.Pages().current = nullptr;
@@ -173,7 +211,9 @@ TEST_F(MainWndRouterTest, RoutesForAnotherKindOfPageOrNoPageDoNothing)
             Notify(QString::fromLatin1(route.type.data(), static_cast<qsizetype>(route.type.size())),
                    SenderFor(route), 1);
     }
+    Notify("click", "macro_btn_save");
     EXPECT_TRUE(page->events.empty());
+    EXPECT_TRUE(page->routed.empty());
     EXPECT_FALSE(window.IsClosed());
 }
 
@@ -224,7 +264,7 @@ TEST_F(MainWndRouterTest, WhileSuspendedOnlyDeviceMessagesAreHandled)
     Send(FindRegisteredMessage("Game_Start"), 1, 2);
     EXPECT_TRUE(page->events.empty());
     Notify("click", "key_butt_prosave");
-    ASSERT_TRUE(RunEventsUntil([&] { return !window.IsTimerRunning(CMainWnd::kKeyWriteTimer); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return !window.IsKeyWritePending(); }));
     EXPECT_EQ(page->keyWrites, 0);  // the write timer's expiry was ignored
     // The discovery's slot changes are still followed.
     window.OnDeviceDataChecked(false);
@@ -261,7 +301,7 @@ TEST_F(MainWndRouterTest, KeyEditFocusCapturesKeysForTheKeyPanelOnly)
     Send(FindRegisteredMessage("WM_HOOK_KEY_SINGLEKEY_MSG"), 256, 2);
     EXPECT_TRUE(page->events.empty());
 
-    Send(WM_KEY_HOOK_SWITCH, 1);
+    Notify("setfocus", "keyset_keyboard_text_edit");
     EXPECT_EQ(window.Hook().Mode(), kHookSingleKey);
     page->events.clear();
     TypeA(window);
@@ -270,7 +310,7 @@ TEST_F(MainWndRouterTest, KeyEditFocusCapturesKeysForTheKeyPanelOnly)
     EXPECT_EQ(page->events[0].name, "WM_HOOK_KEY_SINGLEKEY_MSG");
     EXPECT_EQ(page->events[1].value, kKeyUpMessage);
 
-    Send(WM_KEY_HOOK_SWITCH, 0);
+    Notify("killfocus", "keyset_keyboard_text_edit");
     EXPECT_FALSE(window.Hook().IsInstalled());
     page->events.clear();
     TypeA(window);
@@ -291,7 +331,8 @@ TEST_F(MainWndRouterTest, MacroCaptureLocksTheInterfaceUntilItEnds)
             QEvent deactivate(QEvent::WindowDeactivate);
             QCoreApplication::sendEvent(&window, &deactivate);
         },
-        [&] { Send(WM_DEVICE_ENTRY_STATE, 0, 0); },  // the recording page's device is not open
+        // The list followed an entry's link; the recording page's device is not open.
+        [&] { emit window.DeviceList().EntryLinkChanged(0, 0); },
     };
     for (const auto& end : endings) {
         window.show();

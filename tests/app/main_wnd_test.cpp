@@ -6,6 +6,7 @@
 #include "platform/folders.h"
 #include "platform/product.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -92,9 +93,11 @@ TEST_F(MainWndTest, CloseButtonAndWindowCloseKeepTheProgramRunning)
 
 TEST_F(MainWndTest, TrayMenuExitStopsTheWorkersAndClosesTheWindow)
 {
-    MenuCmd exit;
-    exit.szName = "exit";
-    ASSERT_TRUE(PostWindowMessage(window.GetHWND(), WM_MENUCLICK, reinterpret_cast<WPARAM>(&exit), 0));
+    ASSERT_TRUE(SendWindowMessage(window.GetHWND(), UIMSG_TRAYICON, 0, WM_RBUTTONUP) == 0);
+    ASSERT_TRUE(WaitFor([&] { return window.ProgramMenu() != nullptr; }));
+    auto* exit = window.ProgramMenu()->findChild<QAction*>("exit");
+    ASSERT_NE(exit, nullptr);
+    exit->trigger();
     EXPECT_TRUE(WaitFor([&] { return window.IsClosed(); }));
     EXPECT_FALSE(window.IsWorkerRunning(CMainWnd::kDiscoverySlot));
     EXPECT_FALSE(window.isVisible());
@@ -116,16 +119,22 @@ TEST_F(MainWndTest, RightClickOnTheTitleBarOpensTheProgramMenu)
 
 TEST_F(MainWndTest, OtherMenuItemsDoNotEndTheProgram)
 {
-    MenuCmd about;
-    about.szName = "about_menu";
+    ASSERT_TRUE(SendWindowMessage(window.GetHWND(), UIMSG_TRAYICON, 0, WM_RBUTTONUP) == 0);
+    ASSERT_TRUE(WaitFor([&] { return window.ProgramMenu() != nullptr; }));
+    auto* about = window.ProgramMenu()->findChild<QAction*>("about_menu");
+    ASSERT_NE(about, nullptr);
+    bool aboutOpened = false;
     // The about window runs modally: close it once it is open.
-    QTimer::singleShot(0, [] {
+    QTimer::singleShot(0, [&] {
         for (QWidget* open : QApplication::topLevelWidgets()) {
-            if (open->objectName() == "AboutWnd")
+            if (open->objectName() == "AboutWnd") {
+                aboutOpened = true;
                 open->close();
+            }
         }
     });
-    SendWindowMessage(window.GetHWND(), WM_MENUCLICK, reinterpret_cast<WPARAM>(&about), 0);
+    about->trigger();
+    EXPECT_TRUE(aboutOpened);
     EXPECT_FALSE(window.IsClosed());
 }
 

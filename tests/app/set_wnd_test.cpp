@@ -1,7 +1,6 @@
 #include "app/set_wnd.h"
 
 #include "app/device_list.h"
-#include "app/main_messages.h"
 #include "app/registered_messages.h"
 #include "app/ui_init.h"
 #include "platform/folders.h"
@@ -18,20 +17,11 @@
 
 namespace {
 
-// Stands for the main window: keeps the language messages it gets.
+// Stands for the main window.
 class OwnerWnd : public CDialogWnd {
-public:
-    QList<WPARAM> languages;
-
 protected:
     QString GetSkinFile() override { return QStringLiteral("AboutWnd.xml"); }
     QString GetWindowClassName() const override { return QStringLiteral("Owner"); }
-    LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override
-    {
-        if (uMsg == WM_LANGUAGE_CHANGED)
-            languages.append(wParam);
-        return CDialogWnd::HandleMessage(uMsg, wParam, lParam, bHandled);
-    }
 };
 
 UpdateRecord Offered()
@@ -63,10 +53,15 @@ protected:
             inside(*window);
             window->findChild<QPushButton*>("closebtn")->click();
         });
-        ShowSettingsWindow(&owner, 96, 1, std::move(records), true, settings);
+        ShowSettingsWindow(&owner, 96, 1, std::move(records), true, settings, [&](CSetWnd& window) {
+            QObject::connect(&window, &CSetWnd::LanguageChosen, [&](int index) { languages.append(index); });
+            QObject::connect(&window, &CSetWnd::UpdatesSeen, [&] { ++updatesSeen; });
+        });
     }
 
     OwnerWnd owner;
+    QList<int> languages;  // as the window told them
+    int updatesSeen = 0;
     QPointer<WindowImplBase> settings;
 };
 
@@ -79,7 +74,7 @@ TEST_F(SetWndTest, ChoosingALanguageTellsTheMainWindowAtOnce)
         combo->setCurrentIndex(2);
         QCoreApplication::processEvents();
     });
-    EXPECT_EQ(owner.languages, QList<WPARAM>{2});
+    EXPECT_EQ(languages, QList<int>{2});
 }
 
 TEST_F(SetWndTest, AnItemOnItsWayKeepsTheWindowOpenUntilTheUpdateProgramReportsItDone)
@@ -96,6 +91,7 @@ TEST_F(SetWndTest, AnItemOnItsWayKeepsTheWindowOpenUntilTheUpdateProgramReportsI
         EXPECT_FALSE(window.IsClosed());
         SendWindowMessage(window.GetHWND(), UWM_SETWND_RELAY_MSG, CUpdateItems::kRelayFinished, 0);
         EXPECT_EQ(window.Items().Records()[0].currentVersion, QStringLiteral("V0107"));
+        EXPECT_EQ(updatesSeen, 1);  // all up to date: the main window's badge goes
     });
     EXPECT_TRUE(!settings || settings->IsClosed());
 }

@@ -151,33 +151,39 @@ TEST_F(WindowTest, StyleSheetFileIsApplied)
     EXPECT_TRUE(window.styleSheet().contains(QStringLiteral("closebtn")));  // kept
 }
 
-TEST_F(WindowTest, MenuChoiceReachesTheOwnerAsMenuClick)
+TEST_F(WindowTest, MenuChoiceReachesTheCallbackWhileTheOwnerLives)
 {
     QString chosen;
     QString userData;
-    window.onMessage = [&](UINT message, WPARAM wParam, LPARAM) -> LRESULT {
-        if (message == WM_MENUCLICK) {
-            const auto* command = reinterpret_cast<const MenuCmd*>(wParam);
-            chosen = command->szName;
-            userData = command->szUserData;
-        }
-        return 0;
+    const auto choose = [&](const MenuCmd& command) {
+        chosen = command.szName;
+        userData = command.szUserData;
     };
     CMenuWnd menu;
-    ASSERT_TRUE(menu.Init(&window, QStringLiteral("XML_TEST_MENU"), QPoint(10, 10)));
+    ASSERT_TRUE(menu.Init(&window, QStringLiteral("XML_TEST_MENU"), QPoint(10, 10), choose));
     ASSERT_NE(menu.Menu(), nullptr);
     auto* exit = menu.Menu()->findChild<QAction*>(QStringLiteral("exit"));
     ASSERT_NE(exit, nullptr);
     exit->trigger();
     EXPECT_EQ(chosen, QStringLiteral("exit"));
     EXPECT_EQ(userData, QStringLiteral("bye"));
+
+    auto owner = std::make_unique<TestWindow>();
+    ASSERT_TRUE(owner->Create(nullptr, QStringLiteral("owner")));
+    chosen.clear();
+    ASSERT_TRUE(menu.Init(owner.get(), QStringLiteral("XML_TEST_MENU"), QPoint(10, 10), choose));
+    QPointer<QAction> later = menu.Menu()->findChild<QAction*>(QStringLiteral("exit"));
+    owner.reset();
+    if (later)
+        later->trigger();
+    EXPECT_TRUE(chosen.isEmpty());
 }
 
 TEST_F(WindowTest, MenuFromAMissingOrWrongLayoutIsRefused)
 {
     CMenuWnd menu;
-    EXPECT_FALSE(menu.Init(&window, QStringLiteral("XML_NOT_THERE"), QPoint()));
-    EXPECT_FALSE(menu.Init(&window, QStringLiteral("XML_TEST_MAIN"), QPoint()));
+    EXPECT_FALSE(menu.Init(&window, QStringLiteral("XML_NOT_THERE"), QPoint(), [](const MenuCmd&) {}));
+    EXPECT_FALSE(menu.Init(&window, QStringLiteral("XML_TEST_MAIN"), QPoint(), [](const MenuCmd&) {}));
     EXPECT_FALSE(menu.IsOpen());
 }
 

@@ -88,7 +88,7 @@ void OpenOver(CLayoutPreview& main, const char* window, int language)
         ShowAboutWindow(&main, main.GetDPI(), about);
     } else if (std::strcmp(window, "settings") == 0) {
         static QPointer<WindowImplBase> settings;
-        ShowSettingsWindow(&main, main.GetDPI(), language, SampleUpdateRows(), true, settings);
+        ShowSettingsWindow(&main, main.GetDPI(), language, SampleUpdateRows(), true, settings, [](CSetWnd&) {});
     } else if (std::strcmp(window, "color") == 0) {
         static QPointer<WindowImplBase> picker;
         PickStageColor(&main, main.GetDPI(), 0xFFFF2D47, picker);

@@ -103,7 +103,7 @@ void CDeviceList::Arrival(int slot)
         const bool select = model_.FirstVisible(entry->Index()) < 0 || model_.Entry(entry->Index()).selected;
         Select(entry->Index(), true, select);
     }
-    entry->StartTimer(CDeviceOptionUI::kConnectionTimer, kConnectionCheckMs);
+    entry->CheckConnectionIn(kConnectionCheckMs);
 }
 
 void CDeviceList::Removal(int slot)
@@ -174,7 +174,7 @@ void CDeviceList::SwitchConnection(CVelmoraUSBDevice* page, int identitySlot)
         return;
     }
     // The connection check reads the device again on its new road.
-    entry->StartTimer(CDeviceOptionUI::kConnectionTimer, kConnectionCheckMs);
+    entry->CheckConnectionIn(kConnectionCheckMs);
     if (!toReceiver)
         EntryStateChanged(entry->Index(), 1);
 }
@@ -192,7 +192,7 @@ void CDeviceList::AwaitLinkThenCheck(CVelmoraUSBDevice* page, CDeviceOptionUI* e
         },
         [checked](int) {
             if (checked)
-                checked->StartTimer(CDeviceOptionUI::kConnectionTimer, 0);
+                checked->CheckConnectionIn(0);
         });
 }
 
@@ -272,7 +272,7 @@ void CDeviceList::Select(int index, bool visible, bool select)
         if (entry->PowerIndex() >= 0)
             powerSwitch_->setCurrentIndex(entry->PowerIndex());
         if (entry->Page()->IsReceiver() && entry->Page()->Channel().IsOpen())
-            entry->StartTimer(CDeviceOptionUI::kBatteryTimer, 50);
+            entry->ReadBatteryIn(50);
     }
     if (model_.VisibleCount() == 0) {
         powerSwitch_->setCurrentIndex(0);

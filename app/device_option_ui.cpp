@@ -140,6 +140,11 @@ CDeviceOptionUI::CDeviceOptionUI(int index, const QString& layout, CVelmoraUSBDe
     : QWidget(parent), index_(index), page_(page), power_(power), powerIndex_(powerIndex),
       category_(CategoryOfKind(page ? page->GetDeviceKind() : 0))
 {
+    SetUpTimer(pollTimer_, &CDeviceOptionUI::Poll);
+    SetUpTimer(connectionTimer_, &CDeviceOptionUI::CheckConnection);
+    SetUpTimer(batteryTimer_, &CDeviceOptionUI::ReadBattery);
+    SetUpTimer(linkWatchTimer_, &CDeviceOptionUI::WatchLink);
+    SetUpTimer(keepAliveTimer_, &CDeviceOptionUI::KeepAlive);
     if (QWidget* root = CDialogBuilder::BuildInto(this, layout)) {
         select_ = root->findChild<QPushButton*>(QStringLiteral("device_select"));
         synchro_ = root->findChild<QPushButton*>(QStringLiteral("synchro_device_select"));
@@ -155,7 +160,7 @@ CDeviceOptionUI::CDeviceOptionUI(int index, const QString& layout, CVelmoraUSBDe
         connect(page_, &CVelmoraUSBDevice::DeviceDataChanged, this, &CDeviceOptionUI::ShowPower);
         connect(page_, &CVelmoraUSBDevice::SleepTimeChanged, this, [this] {
             if (linked_)
-                StartTimer(kKeepAliveTimer, KeepAliveMs(page_->GetSleepMinutes()));
+                keepAliveTimer_.start(KeepAliveMs(page_->GetSleepMinutes()));
         });
     }
     hide();
@@ -196,27 +201,19 @@ void CDeviceOptionUI::ShowPower()
         power_->SetStatus(page_->GetPowerStatus());
 }
 
-void CDeviceOptionUI::StartTimer(TimerId id, int ms)
+void CDeviceOptionUI::SetUpTimer(QTimer& timer, void (CDeviceOptionUI::*expiry)())
 {
-    QTimer*& timer = timers_[id];
-    if (!timer) {
-        timer = new QTimer(this);
-        timer->setSingleShot(true);
-        connect(timer, &QTimer::timeout, this, [this, id] { OnTimer(id); });
-    }
-    timer->start(ms);
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, this, [this, expiry] {
+        if (page_)
+            (this->*expiry)();
+    });
 }
 
 void CDeviceOptionUI::StopTimers()
 {
-    for (auto& [id, timer] : timers_)
+    for (QTimer* timer : {&pollTimer_, &connectionTimer_, &batteryTimer_, &linkWatchTimer_, &keepAliveTimer_})
         timer->stop();
-}
-
-bool CDeviceOptionUI::IsTimerActive(TimerId id) const
-{
-    const auto found = timers_.find(id);
-    return found != timers_.end() && found->second->isActive();
 }
 
 int CDeviceOptionUI::KeepAliveMs(int minutes)
@@ -225,31 +222,13 @@ int CDeviceOptionUI::KeepAliveMs(int minutes)
     return interval < kMinKeepAliveMs ? kMinKeepAliveMs : static_cast<int>(std::min<long long>(interval, INT32_MAX));
 }
 
-void CDeviceOptionUI::OnTimer(TimerId id)
-{
-    if (!page_)
-        return;
-    switch (id) {
-    case kPollTimer:
-        return Poll();
-    case kConnectionTimer:
-        return CheckConnection();
-    case kBatteryTimer:
-        return ReadBattery();
-    case kLinkWatchTimer:
-        return WatchLink();
-    case kKeepAliveTimer:
-        return KeepAlive();
-    }
-}
-
 void CDeviceOptionUI::Poll()
 {
     if (selected_ && page_->HasData())
         ShowPower();
     page_->RenderLights();
     if (page_->Channel().IsOpen())
-        StartTimer(kPollTimer, page_->IsReceiver() ? kPollWirelessMs : kPollWiredMs);
+        pollTimer_.start(page_->IsReceiver() ? kPollWirelessMs : kPollWiredMs);
 }
 
 void CDeviceOptionUI::CheckConnection()
@@ -278,28 +257,28 @@ void CDeviceOptionUI::OnConnectionChecked(bool linked)
             linked_ = false;
             SendState(0);
         }
-        StartTimer(kConnectionTimer, kConnectionRetryMs);
+        connectionTimer_.start(kConnectionRetryMs);
         return;
     }
     if (wireless) {
-        StartTimer(kKeepAliveTimer, kKeepAliveFirstMs);
+        keepAliveTimer_.start(kKeepAliveFirstMs);
         linked_ = true;
         SendState(1);
     }
     page_->LoadFromDevice();
     failures_ = 0;
-    StartTimer(kPollTimer, kPollWiredMs);
+    pollTimer_.start(kPollWiredMs);
     if (wireless)
-        StartTimer(kLinkWatchTimer, kLinkWatchFirstMs);
+        linkWatchTimer_.start(kLinkWatchFirstMs);
     if (page_->HasWirelessFeatures())
-        StartTimer(kBatteryTimer, kBatteryIntervalMs);
+        batteryTimer_.start(kBatteryIntervalMs);
 }
 
 void CDeviceOptionUI::ReadBattery()
 {
     page_->ReadBattery();
     if (page_->HasWirelessFeatures() && page_->Channel().IsOpen())
-        StartTimer(kBatteryTimer, kBatteryIntervalMs);
+        batteryTimer_.start(kBatteryIntervalMs);
 }
 
 void CDeviceOptionUI::WatchLink()
@@ -327,7 +306,7 @@ void CDeviceOptionUI::WatchLink()
                               self->SendState(0);
                               Trace("2.4gcesvdfherhue");
                           }
-                          self->StartTimer(kLinkWatchTimer, kLinkWatchIntervalMs);
+                          self->linkWatchTimer_.start(kLinkWatchIntervalMs);
                       });
 }
 
@@ -345,7 +324,7 @@ void CDeviceOptionUI::KeepAlive()
         },
         [self, page](int) {
             if (self && page->Channel().IsOpen())
-                self->StartTimer(kKeepAliveTimer, KeepAliveMs(page->GetSleepMinutes()));
+                self->keepAliveTimer_.start(KeepAliveMs(page->GetSleepMinutes()));
         });
 }
 

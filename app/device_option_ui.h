@@ -14,7 +14,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <map>
 
 class CMpDevicePowerUI : public QWidget {
     Q_OBJECT
@@ -42,13 +41,6 @@ const char* CategoryPrefix(DeviceCategory category);
 class CDeviceOptionUI : public QWidget {
     Q_OBJECT
 public:
-    enum TimerId : int {
-        kPollTimer = 1000,
-        kConnectionTimer = 1001,
-        kBatteryTimer = 1005,
-        kLinkWatchTimer = 1007,
-        kKeepAliveTimer = 1008,
-    };
     static constexpr int kFailureWrap = 20;
     static constexpr int kMinKeepAliveMs = 50000;
 
@@ -69,9 +61,10 @@ public:
     bool IsEntryVisible() const { return visible_; }
     bool IsEntrySelected() const { return selected_; }
 
-    void StartTimer(TimerId id, int ms);
+    // The connection check and the battery read, `ms` from now (re-armed, not queued).
+    void CheckConnectionIn(int ms) { connectionTimer_.start(ms); }
+    void ReadBatteryIn(int ms) { batteryTimer_.start(ms); }
     void StopTimers();
-    bool IsTimerActive(TimerId id) const;
     int FailureCount() const { return failures_; }
     bool IsLinked() const { return linked_; }
 
@@ -85,7 +78,8 @@ signals:
     void SynchroToggled(int index, bool on);
 
 private:
-    void OnTimer(TimerId id);
+    // One-shot timers whose expiry runs `expiry` while the page lives.
+    void SetUpTimer(QTimer& timer, void (CDeviceOptionUI::*expiry)());
     void Poll();
     void CheckConnection();
     void OnConnectionChecked(bool linked);
@@ -103,7 +97,11 @@ private:
     DeviceCategory category_;
     QPointer<QPushButton> select_, synchro_;
     QPointer<QLabel> name_;
-    std::map<int, QTimer*> timers_;
+    QTimer pollTimer_;
+    QTimer connectionTimer_;
+    QTimer batteryTimer_;
+    QTimer linkWatchTimer_;
+    QTimer keepAliveTimer_;
     bool visible_ = false;
     bool selected_ = false;
     bool synchroOn_ = false;

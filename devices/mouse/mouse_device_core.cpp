@@ -106,21 +106,6 @@ int CMouseDeviceCore::ReadBlock()
     return kResultSuccess;
 }
 
-int CMouseDeviceCore::ReadSettings(CMouseProfiledata& profile, const DefaultLightNames& lightNames)
-{
-    const int result = ReadBlock();
-    if (result != kResultSuccess)
-        return result;
-    TakeBlockInto(profile, lightNames, BlockFields::kReadBack);
-    profile.Save();
-    return kResultSuccess;
-}
-
-int CMouseDeviceCore::WriteSettings(CMouseProfiledata& profile, uint8_t slot, uint8_t firstByte)
-{
-    return WriteValues(ProfileBlockValues(profile), slot, firstByte);
-}
-
 int CMouseDeviceCore::WriteValues(const MouseBlockValues& values, uint8_t slot, uint8_t firstByte)
 {
     const MouseSettingsBlock block = BuildSettingsBlock(values, firstByte, block_);
@@ -146,37 +131,8 @@ int CMouseDeviceCore::WriteKeyAssignments(const std::vector<KeyListEntry>& keys,
     return ConfigSession(channel_, [&] { return channel_.WriteKeyTable(table.data(), 0); });
 }
 
-bool CMouseDeviceCore::TakeNotification(uint16_t code)
-{
-    const uint8_t kind = static_cast<uint8_t>(code >> 8);
-    if (code <= kNotifySyncRequest || (kind != kNotifyProfileHigh && kind != kNotifyDpiStageHigh) || !channel_.IsOpen())
-        return false;
-    currentProfile_ = NotifiedProfile(code);
-    if (kind == kNotifyDpiStageHigh)
-        block_[kBlockActiveDpiStage] = KeptDpiStage(NotifiedDpiStage(code));
-    return true;
-}
-
 void CMouseDeviceCore::TakeBlockInto(MouseBlockValues& values, const DefaultLightNames& lightNames,
                                      BlockFields fields) const
 {
     TakeSettingsBlock(block_, lightNames, fields, values);
-}
-
-void CMouseDeviceCore::TakeBlockInto(CMouseProfiledata& profile, const DefaultLightNames& lightNames,
-                                     BlockFields fields) const
-{
-    TakeSettingsBlockInto(block_, lightNames, fields, profile);
-}
-
-void TakeSettingsBlockInto(const MouseSettingsBlock& block, const DefaultLightNames& lightNames, BlockFields fields,
-                           CMouseProfiledata& profile)
-{
-    MouseBlockValues values = ProfileBlockValues(profile);
-    TakeSettingsBlock(block, lightNames, fields, values);
-    profile.WriteMouseSettings(values.settings);
-    profile.WriteActiveDpiStage(values.activeStage);
-    profile.WriteLightInfo(values.light);
-    if (fields == BlockFields::kAll)
-        profile.WriteDpiStages(values.stages);
 }

@@ -24,10 +24,6 @@ enum class DeviceDataOutcome {
 
 // What the profile holds for the settings block.
 MouseBlockValues ProfileBlockValues(CMouseProfiledata& profile);
-// A block read from the mouse taken into the profile's sections (in memory;
-// the caller saves).
-void TakeSettingsBlockInto(const MouseSettingsBlock& block, const DefaultLightNames& lightNames, BlockFields fields,
-                           CMouseProfiledata& profile);
 
 class CMouseDeviceCore {
 public:
@@ -43,20 +39,12 @@ public:
     // Reads the current device profile number and its settings block. A failed
     // read returns its result and leaves both as they were.
     int ReadBlock();
-    // ReadBlock, then the block taken into `profile` (saved). A failed read
-    // leaves the profile untouched.
-    int ReadSettings(CMouseProfiledata& profile, const DefaultLightNames& lightNames);
-    // Builds the block from `profile` and writes it at slot x 128; 1 only when
+    // Builds the block from `values` and writes it at slot x 128; 1 only when
     // every exchange succeeded.
-    int WriteSettings(CMouseProfiledata& profile, uint8_t slot, uint8_t firstByte);
     int WriteValues(const MouseBlockValues& values, uint8_t slot, uint8_t firstByte);
     // Writes `keys` into the key table read by ReadDeviceData; 0 and nothing
     // written when no key table was read.
     int WriteKeyAssignments(const std::vector<KeyListEntry>& keys, const MacroPlace& macroPlace = {});
-
-    // A profile or DPI-stage notification (high byte 0x10 or 0x11) taken into
-    // the copies; true when the settings should be shown again.
-    bool TakeNotification(uint16_t code);
 
     const std::array<uint8_t, kInfoBlockSize>& InfoBlock() const { return info_; }
     CDpiMapping Dpi(std::optional<DpiRange> layoutRange = std::nullopt) const
@@ -67,10 +55,8 @@ public:
     uint8_t CurrentProfile() const { return currentProfile_; }
     // The settings block as last read (byte 0: the current profile number).
     const MouseSettingsBlock& Block() const { return block_; }
-    // The block as last read taken into `values`, or into the profile's
-    // sections (in memory; the caller saves).
+    // The block as last read taken into `values`.
     void TakeBlockInto(MouseBlockValues& values, const DefaultLightNames& lightNames, BlockFields fields) const;
-    void TakeBlockInto(CMouseProfiledata& profile, const DefaultLightNames& lightNames, BlockFields fields) const;
 
 private:
     bool Ready();

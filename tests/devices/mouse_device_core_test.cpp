@@ -138,52 +138,46 @@ TEST_P(MouseCoreTest, KeysAreNotWrittenBeforeTheKeyTableWasRead)
         EXPECT_EQ(core_.KeyTable().Position(key), kKeyNotFound);
 }
 
-TEST_P(MouseCoreTest, ReadSettingsTakesTheCurrentProfilesBlockIntoTheProfile)
+TEST_P(MouseCoreTest, ReadBlockTakesTheCurrentProfilesBlock)
 {
     Open();
     Put(MemoryArea::Settings, kMouseCurrentProfile, {3});
     Put(MemoryArea::Settings, 3 * kMouseProfileSpan + kBlockSpeed, {0});
     Put(MemoryArea::Settings, 3 * kMouseProfileSpan + kBlockActiveDpiStage, {9});
-    ASSERT_EQ(core_.ReadSettings(profile_, lightNames_), kResultSuccess);
+    ASSERT_EQ(core_.ReadBlock(), kResultSuccess);
     EXPECT_EQ(core_.CurrentProfile(), 3);
 
-    CMouseProfiledata saved;
-    saved.LoadProfile(profilePath_);
-    const LightInfoRecord light = saved.ReadLightInfo();
-    EXPECT_EQ(light.selectItem, 3);  // the factory block of profile 3
-    EXPECT_EQ(light.speed, 4);
-    EXPECT_EQ(light.red, 255);
-    saved.ReadDpiStages();
-    EXPECT_EQ(saved.GetActiveDpiStage(), 0) << "stage 9 is out of range";
-    const MouseSettings settings = saved.ReadMouseSettings();
-    EXPECT_EQ(settings[kReportRate], 3);
-    EXPECT_EQ(settings[kDeviceSleep2], 10);
-    EXPECT_EQ(settings[kLogoLedMode], 1);
+    MouseBlockValues values;
+    core_.TakeBlockInto(values, lightNames_, BlockFields::kReadBack);
+    EXPECT_EQ(values.light.selectItem, 3);  // the factory block of profile 3
+    EXPECT_EQ(values.light.speed, 4);
+    EXPECT_EQ(values.light.red, 255);
+    EXPECT_EQ(values.activeStage, 0) << "stage 9 is out of range";
+    EXPECT_EQ(values.settings[kReportRate], 3);
+    EXPECT_EQ(values.settings[kDeviceSleep2], 10);
+    EXPECT_EQ(values.settings[kLogoLedMode], 1);
 }
 
-TEST_P(MouseCoreTest, FailedSettingsReadLeavesBlockAndProfileAlone)
+TEST_P(MouseCoreTest, FailedSettingsReadLeavesTheBlockAlone)
 {
     Open();
-    ASSERT_EQ(core_.ReadSettings(profile_, lightNames_), kResultSuccess);
+    ASSERT_EQ(core_.ReadBlock(), kResultSuccess);
     const MouseSettingsBlock block = core_.Block();
     Put(MemoryArea::Settings, kMouseCurrentProfile, {1});
     Put(MemoryArea::Settings, kMouseProfileSpan + kBlockReportRate, {0});
-    const std::string file = ProfileFile();
     for (const int failing : {1, 2}) {
         sim_.FailNth(Device::Mouse, kCmdReadMemory, failing, kStatusRefused);
-        EXPECT_EQ(core_.ReadSettings(profile_, lightNames_), kResultStatusRefused) << "read " << failing;
+        EXPECT_EQ(core_.ReadBlock(), kResultStatusRefused) << "read " << failing;
         sim_.ClearFaults(Device::Mouse);
         EXPECT_EQ(core_.Block(), block);
         EXPECT_EQ(core_.CurrentProfile(), 0);
-        EXPECT_EQ(ProfileFile(), file);
-        EXPECT_EQ(profile_.ReadMouseSettings()[kReportRate], 3);
     }
 }
 
-TEST_P(MouseCoreTest, WriteSettingsPutsTheProfileWhereTheLayoutSaysAndReportsFailures)
+TEST_P(MouseCoreTest, WriteValuesPutsTheProfileWhereTheLayoutSaysAndReportsFailures)
 {
     Open();
-    ASSERT_EQ(core_.ReadSettings(profile_, lightNames_), kResultSuccess);
+    ASSERT_EQ(core_.ReadBlock(), kResultSuccess);
     LightInfoRecord light = profile_.ReadLightInfo();
     light.selectItem = 13;
     light.speed = 1;
@@ -198,7 +192,7 @@ TEST_P(MouseCoreTest, WriteSettingsPutsTheProfileWhereTheLayoutSaysAndReportsFai
     stages[0].dpiX = 31;
     profile_.WriteDpiStages(stages);
 
-    ASSERT_EQ(core_.WriteSettings(profile_, 0, 0), kResultSuccess);
+    ASSERT_EQ(core_.WriteValues(ProfileBlockValues(profile_), 0, 0), kResultSuccess);
     const std::vector<uint8_t> block = Area(MemoryArea::Settings, 0, kMouseSettingsSize);
     EXPECT_EQ(block[kBlockLightEffect], 0) << "custom effect 13";
     EXPECT_EQ(block[kBlockSpeed], 3);
@@ -208,28 +202,11 @@ TEST_P(MouseCoreTest, WriteSettingsPutsTheProfileWhereTheLayoutSaysAndReportsFai
     EXPECT_EQ(GetU16(block.data(), DpiStageOffset(0) + kStageCodeX), 31);
 
     sim_.FailNth(Device::Mouse, kCmdWriteMemory, 1, kStatusRefused);
-    EXPECT_EQ(core_.WriteSettings(profile_, 0, 0), kResultStatusRefused);
+    EXPECT_EQ(core_.WriteValues(ProfileBlockValues(profile_), 0, 0), kResultStatusRefused);
     sim_.FailNth(Device::Mouse, kCmdEndConfig, 1, kStatusFailed);
-    EXPECT_EQ(core_.WriteSettings(profile_, 0, 0), kResultStatusFailed);
+    EXPECT_EQ(core_.WriteValues(ProfileBlockValues(profile_), 0, 0), kResultStatusFailed);
     channel_.SetOpen(false);
-    EXPECT_EQ(core_.WriteSettings(profile_, 0, 0), kResultNoReply);
-}
-
-TEST_P(MouseCoreTest, ProfileAndDpiNotificationsUpdateTheCopies)
-{
-    Open();
-    ASSERT_EQ(core_.ReadSettings(profile_, lightNames_), kResultSuccess);
-    EXPECT_TRUE(core_.TakeNotification(0x1125));
-    EXPECT_EQ(core_.CurrentProfile(), 5);
-    EXPECT_EQ(core_.Block()[kBlockActiveDpiStage], 2);
-    EXPECT_TRUE(core_.TakeNotification(0x1173));
-    EXPECT_EQ(core_.Block()[kBlockActiveDpiStage], 0) << "stage 7";
-    EXPECT_TRUE(core_.TakeNotification(0x1004));
-    EXPECT_EQ(core_.CurrentProfile(), 4);
-    for (const uint16_t ignored : {uint16_t{0x0401}, uint16_t{0x0403}, uint16_t{0x1225}}) {
-        EXPECT_FALSE(core_.TakeNotification(ignored)) << std::hex << ignored;
-        EXPECT_EQ(core_.CurrentProfile(), 4);
-    }
+    EXPECT_EQ(core_.WriteValues(ProfileBlockValues(profile_), 0, 0), kResultNoReply);
 }
 
 TEST_P(MouseCoreTest, OldFirmwareOnTheCableIsReported)
@@ -246,10 +223,8 @@ TEST(MouseCoreClosedTest, NothingIsReadFromAClosedChannel)
 {
     CCommandChannel channel;
     CMouseDeviceCore core(channel);
-    CMouseProfiledata profile;
     EXPECT_EQ(core.ReadDeviceData(), DeviceDataOutcome::kNotReady);
-    EXPECT_EQ(core.ReadSettings(profile, {}), kResultNoReply);
-    EXPECT_FALSE(core.TakeNotification(0x1125));
+    EXPECT_EQ(core.ReadBlock(), kResultNoReply);
 }
 
 }  // namespace

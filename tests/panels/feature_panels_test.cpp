@@ -69,7 +69,7 @@ public:
     int WriteSettings() override
     {
         ++writes;
-        return core.WriteSettings(profile, 0, 0);
+        return core.WriteValues(ProfileBlockValues(profile), 0, 0);
     }
     int WriteLightState(const LightInfoRecord& state) override
     {

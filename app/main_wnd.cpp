@@ -51,6 +51,7 @@ CMainWnd::CMainWnd()
     SetUpTimer(keyWriteTimer_, kKeyWriteDelay, &CMainWnd::WriteCurrentKeys);
     SetUpTimer(profileSwitchTimer_, kProfileSwitchDelay, &CMainWnd::SwitchProfile);
     SetUpTimer(gameEventTimer_, kGameEventDuration, &CMainWnd::EndGameEvent);
+    hook_.SetInputHandler([this](const CapturedInput& input) { OnCapturedInput(input); });
 }
 
 CMainWnd::~CMainWnd()

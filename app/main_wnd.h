@@ -165,7 +165,6 @@ private:
     LRESULT OnDestroy(WPARAM wParam, LPARAM lParam);
     LRESULT OnClose(WPARAM wParam, LPARAM lParam);
     LRESULT OnPowerBroadcast(WPARAM wParam, LPARAM lParam);
-    LRESULT OnHookMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnGameMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnCopyData(WPARAM wParam, LPARAM lParam);
     LRESULT OnDisplayChange(WPARAM wParam, LPARAM lParam);
@@ -177,6 +176,7 @@ private:
     // Captures (main_wnd_capture.cpp).
     // The key edit's focus: the key panel's single-key capture on or off.
     void SwitchKeyHook(bool on);
+    void OnCapturedInput(const CapturedInput& input);
     void SwitchKeyCapture(bool on);
     void RunMacroCaptureRoute(const NotifyRoute& route, const PageEvent& event);
     void StartMacroCapture(int mode);

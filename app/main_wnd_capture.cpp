@@ -17,13 +17,28 @@ void CMainWnd::SwitchKeyHook(bool on)
     HandOff(PageFeature::Capture, PageNeed::Any, PageEvent::Of("message", on ? "install_key_hook" : "remove_key_hook"));
 }
 
+void CMainWnd::OnCapturedInput(const CapturedInput& input)
+{
+    if (suspended_)
+        return;
+    PageEvent event = PageEvent::Of("message", QString::fromLatin1(HookMessageNameFor(input.mode, input.mouse)),
+                                    static_cast<int64_t>(input.message));
+    event.captured = input;
+    if (CVelmoraUSBDevice* page = capturePage_) {
+        event.feature = PageFeature::Macros;
+        page->HandleFeatureEvent(event);
+        return;
+    }
+    HandOff(PageFeature::Capture, PageNeed::MouseOrKeyboard, event);
+}
+
 void CMainWnd::SwitchKeyCapture(bool on)
 {
     if (IsMacroHookMode(hook_.Mode()))
         return;  // a recording keeps the keys
     if (!on)
         hook_.Uninstall();
-    else if (!hook_.Install(kHookSingleKey, this, GetHWND()))
+    else if (!hook_.Install(kHookSingleKey, this))
         Trace("key capture: the window is not shown");
 }
 
@@ -40,7 +55,7 @@ void CMainWnd::StartMacroCapture(int mode)
 {
     capturePage_ = CurrentPage();
     hook_.SetReleasedHandler([this] { EndMacroCapture(true); });
-    if (!hook_.Install(mode, this, GetHWND())) {
+    if (!hook_.Install(mode, this)) {
         Trace("macro capture: the window is not shown");
         EndMacroCapture(true);
         return;

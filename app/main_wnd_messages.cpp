@@ -28,11 +28,6 @@ bool Is(UINT message)
     return *Number != 0 && message == *Number;
 }
 
-bool IsHookMessage(UINT message)
-{
-    return HookMessageName(message) != nullptr;
-}
-
 bool IsGameMessage(UINT message)
 {
     return GameMessageName(message) != nullptr;
@@ -63,7 +58,6 @@ std::span<const CMainWnd::MessageRow> CMainWnd::MessageTable()
         {Is<&WM_DESTROY>, &CMainWnd::OnDestroy, true},
         {Is<&WM_CLOSE>, &CMainWnd::OnClose, true},
         {Is<&WM_POWERBROADCAST>, &CMainWnd::OnPowerBroadcast, true},
-        {IsHookMessage, &CMainWnd::OnHookMessage, false},
         {IsGameMessage, &CMainWnd::OnGameMessage, false},
         {Is<&WM_COPYDATA>, &CMainWnd::OnCopyData, false},
         {Is<&WM_DISPLAYCHANGE>, &CMainWnd::OnDisplayChange, false},
@@ -172,25 +166,6 @@ LRESULT CMainWnd::OnPowerBroadcast(WPARAM wParam, LPARAM)
         for (CVelmoraUSBDevice* page : pages_.LitPages())
             page->SetLightingControl(0);
     }
-    return 0;
-}
-
-LRESULT CMainWnd::OnHookMessage(WPARAM wParam, LPARAM lParam)
-{
-    // lParam points at a record only when our own capture sends; the same
-    // names may arrive from other programs, with anything in lParam.
-    if (!hook_.IsDelivering())
-        return 0;
-    const QString name = QString::fromLatin1(HookMessageName(currentMessage_));
-    if (name == QLatin1String(kHitKeyMessageName))
-        return 0;
-    PageEvent event = PageEvent::Of("message", name, static_cast<int64_t>(wParam), lParam);
-    if (CVelmoraUSBDevice* page = capturePage_) {
-        event.feature = PageFeature::Macros;
-        page->HandleFeatureEvent(event);
-        return 0;
-    }
-    HandOff(PageFeature::Capture, PageNeed::MouseOrKeyboard, event);
     return 0;
 }
 

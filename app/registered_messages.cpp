@@ -59,11 +59,6 @@ void RegisterProcessMessages()
         RegisterWindowMessage(QString::fromLatin1(name));
 }
 
-const char* HookMessageName(UINT message)
-{
-    return RegisteredName(kHookMessageNames, message);
-}
-
 const char* GameMessageName(UINT message)
 {
     return RegisteredName(kGameMessageNames, message);

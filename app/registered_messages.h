@@ -24,8 +24,5 @@ bool RegisterInstanceMessage();
 // the first instance registers them once the toolkit is prepared.
 void RegisterProcessMessages();
 
-// The messages a capture sends for each key or mouse event, and the game
-// events other programs send. 0 for a number that is none of them.
-const char* HookMessageName(UINT message);
+// The game events other programs send. 0 for a number that is none of them.
 const char* GameMessageName(UINT message);
-inline constexpr const char* kHitKeyMessageName = "WM_HOOK_KEY_HITKEY_MSG";

@@ -216,14 +216,3 @@ const char* HookMessageNameFor(int mode, bool mouse)
             return mouse ? row.mouseMessage : row.keyMessage;
     return nullptr;
 }
-
-std::optional<HookMessageMeaning> HookMessageMeaningOf(std::string_view name)
-{
-    for (const HookModeMessages& row : kHookModeMessages) {
-        if (name == row.keyMessage)
-            return HookMessageMeaning{row.mode, false};
-        if (row.mouseMessage != nullptr && name == row.mouseMessage)
-            return HookMessageMeaning{row.mode, true};
-    }
-    return std::nullopt;
-}

@@ -4,8 +4,6 @@
 // from the toolkit's key and mouse events through tables of our own.
 
 #include <cstdint>
-#include <optional>
-#include <string_view>
 
 // Window messages of key events.
 enum KeyMessage : uint32_t {
@@ -53,24 +51,26 @@ HookMouseMessage HookMessageForMouseButton(unsigned qtButton, bool pressed, int 
 // of the macro editor.
 enum HookMode : int {
     kHookSingleKey = 1,  // one key for the key panel
-    kHookHitKey = 2,     // sent, but nothing takes it
+    kHookHitKey = 2,     // handed over, but nothing takes it
     kHookMacroAppend = 4,
     kHookMacroBefore = 8,
     kHookMacroAfter = 16,
     kHookMacroReplace = 32,
 };
 bool IsMacroHookMode(int mode);
-// The registered message a key event (or a mouse-button event) is sent as
-// while a capture of this mode is armed; null when the mode sends none. Mouse
-// buttons are sent in the macro modes only.
+// The registered message name of a key event (or a mouse-button event) taken
+// while a capture of this mode is armed; null when the mode takes none. Mouse
+// buttons are taken in the macro modes only.
 const char* HookMessageNameFor(int mode, bool mouse);
-// The mode and kind of event a hook message (by its registered name) is sent
-// for; nothing for other names.
-struct HookMessageMeaning {
-    int mode;
-    bool mouse;
+
+// One input event a capture took, as the key panel and the macro recorders get it.
+struct CapturedInput {
+    int mode = 0;          // the HookMode the capture was armed for
+    bool mouse = false;    // a mouse-button event (`button`), else a key event (`key`)
+    uint32_t message = 0;  // the window message of the event
+    HookKeyRecord key;
+    HookMouseRecord button;
 };
-std::optional<HookMessageMeaning> HookMessageMeaningOf(std::string_view name);
 
 // Caps Lock, Num Lock and Scroll Lock pass through a capture, so their lights
 // and states keep working; every other key is held back.

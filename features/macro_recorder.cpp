@@ -62,14 +62,6 @@ MacroRowLabel LabelOfStep(const MacroEvent& event)
     }
 }
 
-std::optional<MacroCaptureMessage> MacroCaptureMessageOf(std::string_view name)
-{
-    const std::optional<HookMessageMeaning> meaning = HookMessageMeaningOf(name);
-    if (!meaning || !IsMacroHookMode(meaning->mode))
-        return std::nullopt;
-    return MacroCaptureMessage{static_cast<CaptureTarget>(meaning->mode), meaning->mouse};
-}
-
 int ShownDelayOf(const MacroEvent& event)
 {
     return static_cast<int>(std::clamp<long long>(event.delay, kMinShownDelay, kMaxMacroDelay));

@@ -20,6 +20,7 @@
 #include "devices/page/light_preview.h"
 #include "devices/page/power_status.h"
 #include "devices/page/reactive_keys.h"
+#include "features/hook_message.h"
 #include "profiles/profile_list.h"
 #include "profiles/records.h"
 #include "transport/command_channel.h"
@@ -37,6 +38,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -65,6 +67,7 @@ struct PageEvent {
     int64_t value = 0; // wParam of the notification or message
     int64_t extra = 0; // lParam
     QString text;      // a chosen file path or an edited name, where the command takes one
+    std::optional<CapturedInput> captured;  // the input event of a capture
 
     static PageEvent Of(const QString& type, const QString& name, int64_t value = 0, int64_t extra = 0,
                         const QString& text = {})

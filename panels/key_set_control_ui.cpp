@@ -31,7 +31,6 @@ constexpr const char* kMacroCycleLayout = "keyset_macro_cycle_layout";
 constexpr const char* kModifierBoxPrefix = "key_ComBox_check_";
 constexpr int kModifierBoxCount = 5;  // 0 none, then left Ctrl, Shift, Alt, Win
 constexpr const char* kSaveButtons[] = {"key_butt_keysave", "key_butt_keycancel", "key_butt_prosave"};
-constexpr const char* kSingleKeyMessage = "WM_HOOK_KEY_SINGLEKEY_MSG";
 
 // The function kinds "keyset_function_combo" offers, by page number.
 constexpr const char* kFunctionTexts[] = {
@@ -229,10 +228,10 @@ int CKeySetControlUI::HandleFeatureEvent(const PageEvent& event)
         StoreKeyAssignment();
         return 1;
     }
-    if (event.type == QLatin1String("message") && name == QLatin1String(kSingleKeyMessage) && event.extra != 0) {
-        const auto* record = reinterpret_cast<const HookKeyRecord*>(event.extra);
-        if (event.value == kKeyDownMessage || event.value == kSystemKeyDownMessage)
-            TakeCapturedKey(record->virtualKey, (record->flags & kHookExtendedFlag) != 0);
+    if (event.captured && event.captured->mode == kHookSingleKey && !event.captured->mouse) {
+        const CapturedInput& input = *event.captured;
+        if (input.message == kKeyDownMessage || input.message == kSystemKeyDownMessage)
+            TakeCapturedKey(input.key.virtualKey, (input.key.flags & kHookExtendedFlag) != 0);
         return 1;
     }
     if (event.type == QLatin1String("timer") && name == QLatin1String("key_butt_prosave")) {

@@ -253,8 +253,8 @@ std::span<const PageRoute> CMacroControlUI::Routes() const
 
 int CMacroControlUI::HandleFeatureEvent(const PageEvent& event)
 {
-    if (event.type == QLatin1String("message"))
-        return CaptureEvent(event);
+    if (event.captured)
+        return CaptureEvent(*event.captured);
     for (const NamedCommand& command : kCommands)
         if (event.name == QLatin1String(command.name))
             return (this->*command.run)(event);
@@ -513,16 +513,13 @@ int CMacroControlUI::StopCapture(const PageEvent&)
     return kMacroCaptureEnded;
 }
 
-int CMacroControlUI::CaptureEvent(const PageEvent& event)
+int CMacroControlUI::CaptureEvent(const CapturedInput& input)
 {
-    const std::optional<MacroCaptureMessage> capture = MacroCaptureMessageOf(event.name.toStdString());
-    if (!capture || event.extra == 0)
+    if (!IsMacroHookMode(input.mode))
         return 0;
-    const auto message = static_cast<uint32_t>(event.value);
-    const bool changed =
-        capture->mouse
-            ? recorder_.CaptureMouse(capture->target, message, *reinterpret_cast<const HookMouseRecord*>(event.extra))
-            : recorder_.CaptureKey(capture->target, message, *reinterpret_cast<const HookKeyRecord*>(event.extra));
+    const auto target = static_cast<CaptureTarget>(input.mode);
+    const bool changed = input.mouse ? recorder_.CaptureMouse(target, input.message, input.button)
+                                     : recorder_.CaptureKey(target, input.message, input.key);
     if (!changed)
         return 0;
     ShowRows();

@@ -63,7 +63,7 @@ private:
     // Steps.
     int StartCapture(const PageEvent& event);
     int StopCapture(const PageEvent&);
-    int CaptureEvent(const PageEvent& event);
+    int CaptureEvent(const CapturedInput& input);
     int InsertMouseStep(const PageEvent& event);
     int EditSteps(const PageEvent& event);
     void SetEditingEnabled(bool enabled);

@@ -10,13 +10,12 @@ CDeviceHook::~CDeviceHook()
     Uninstall();
 }
 
-bool CDeviceHook::Install(int mode, QWidget* window, WindowHandle target)
+bool CDeviceHook::Install(int mode, QWidget* window)
 {
     Uninstall();
     if (window == nullptr || window->windowHandle() == nullptr || !window->isVisible())
         return false;
     mode_ = mode;
-    target_ = target;
     window_ = window;
     handle_ = window->windowHandle();
     window_->installEventFilter(this);
@@ -40,7 +39,6 @@ void CDeviceHook::Uninstall()
     if (window_)
         window_->removeEventFilter(this);
     mode_ = 0;
-    target_ = 0;
     window_ = nullptr;
     handle_ = nullptr;
     keyboardGrabbed_ = false;
@@ -81,7 +79,7 @@ bool CDeviceHook::OnKey(const QKeyEvent& event)
                                                   event.type() == QEvent::KeyPress);
     if (PassesThroughCapture(hook.record.virtualKey))
         return false;
-    Deliver(false, hook.message, &hook.record);
+    Deliver({.mode = mode_, .mouse = false, .message = hook.message, .key = hook.record, .button = {}});
     return true;
 }
 
@@ -90,17 +88,12 @@ void CDeviceHook::OnMouseButton(const QMouseEvent& event)
     const QPoint screen = event.globalPosition().toPoint();
     const HookMouseMessage hook = HookMessageForMouseButton(event.button(), event.type() == QEvent::MouseButtonPress,
                                                             screen.x(), screen.y());
-    if (hook.message != 0)
-        Deliver(true, hook.message, &hook.record);
+    if (hook.message != 0 && IsMacroHookMode(mode_))
+        Deliver({.mode = mode_, .mouse = true, .message = hook.message, .key = {}, .button = hook.record});
 }
 
-void CDeviceHook::Deliver(bool mouse, uint32_t message, const void* record)
+void CDeviceHook::Deliver(const CapturedInput& input)
 {
-    const char* name = HookMessageNameFor(mode_, mouse);
-    const UINT number = name != nullptr ? FindRegisteredMessage(QString::fromLatin1(name)) : 0;
-    if (number == 0)
-        return;
-    delivering_ = true;
-    SendWindowMessage(target_, number, message, reinterpret_cast<LPARAM>(record));
-    delivering_ = false;
+    if (input_)
+        input_(input);
 }

@@ -253,14 +253,26 @@ TEST_F(MainWndRouterTest, TrayClickTogglesTheWindow)
     EXPECT_TRUE(Shown());
 }
 
+// A key typed into the window while a capture is armed, as the window system
+// delivers it (X11 key code 38 is A).
+static void TypeA(CMainWnd& window)
+{
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent key(type, Qt::Key_A, Qt::NoModifier, 38, 0, 0);
+        QCoreApplication::sendEvent(window.windowHandle(), &key);
+    }
+}
+
 TEST_F(MainWndRouterTest, WhileSuspendedOnlyDeviceMessagesAreHandled)
 {
+    Notify("setfocus", "keyset_keyboard_text_edit");
+    page->events.clear();
     Send(WM_POWERBROADCAST, PBT_APMSUSPEND);
     EXPECT_TRUE(window.IsSuspended());
     EXPECT_EQ(page->GetLightingControl(), 0);
     Send(UIMSG_TRAYICON, 0, WM_LBUTTONUP);
     EXPECT_TRUE(Shown());
-    Send(FindRegisteredMessage("WM_HOOK_KEY_SINGLEKEY_MSG"), 1, 2);
+    TypeA(window);  // the key capture armed before takes nothing
     Send(FindRegisteredMessage("Game_Start"), 1, 2);
     EXPECT_TRUE(page->events.empty());
     Notify("click", "key_butt_prosave");
@@ -277,22 +289,6 @@ TEST_F(MainWndRouterTest, WhileSuspendedOnlyDeviceMessagesAreHandled)
     Send(FindRegisteredMessage("Game_Start"), 1, 2);
     ASSERT_EQ(page->events.size(), 1u);
     EXPECT_EQ(page->events[0].feature, PageFeature::GameEvents);
-}
-
-TEST_F(MainWndRouterTest, HitKeyCaptureIsIgnored)
-{
-    Send(FindRegisteredMessage("WM_HOOK_KEY_HITKEY_MSG"), 1, 2);
-    EXPECT_TRUE(page->events.empty());
-}
-
-// A key typed into the window while a capture is armed, as the window system
-// delivers it (X11 key code 38 is A).
-static void TypeA(CMainWnd& window)
-{
-    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-        QKeyEvent key(type, Qt::Key_A, Qt::NoModifier, 38, 0, 0);
-        QCoreApplication::sendEvent(window.windowHandle(), &key);
-    }
 }
 
 TEST_F(MainWndRouterTest, KeyEditFocusCapturesKeysForTheKeyPanelOnly)

@@ -52,9 +52,9 @@ protected:
     }
     void TearDown() override { SetProfileFolders({}, {}); }
 
-    int Send(const char* type, const QString& name, int index = -1, int64_t value = 0, int64_t extra = 0)
+    int Send(const char* type, const QString& name, int index = -1, int64_t value = 0)
     {
-        PageEvent event = PageEvent::Of(type, name, value, extra);
+        PageEvent event = PageEvent::Of(type, name, value);
         event.feature = PageFeature::Keys;
         event.index = index;
         return page.HandleFeatureEvent(event);
@@ -130,8 +130,11 @@ TEST_F(KeySetControlUITest, ACapturedKeyAndOneModifierMakeTheKeyboardCode)
     Send("itemselect", "keyset_function_combo", -1, kPageKeyboard);
     EXPECT_EQ(page.keys[2].assigned, (KeyFunctionCode{kFunctionKeyboard, 0, 0}));
 
-    HookKeyRecord a{'A', 0x1E, 0};
-    Send("message", "WM_HOOK_KEY_SINGLEKEY_MSG", -1, kKeyDownMessage, reinterpret_cast<int64_t>(&a));
+    PageEvent captured = PageEvent::Of("message", "WM_HOOK_KEY_SINGLEKEY_MSG", kKeyDownMessage);
+    captured.feature = PageFeature::Capture;
+    captured.captured = CapturedInput{.mode = kHookSingleKey, .mouse = false, .message = kKeyDownMessage,
+                                      .key = {'A', 0x1E, 0}, .button = {}};
+    page.HandleFeatureEvent(captured);
     EXPECT_EQ(page.keys[2].assigned, (KeyFunctionCode{kFunctionKeyboard, 0, 0x04}));
     EXPECT_FALSE(Control("keyset_keyboard_text_edit").GetText().isEmpty());
 

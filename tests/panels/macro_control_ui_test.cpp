@@ -44,11 +44,12 @@ protected:
     {
         return panel.HandleFeatureEvent(PageEvent::Of(type, name, 0, 0, text));
     }
-    void Key(const char* message, uint32_t keyMessage, uint32_t scanCode)
+    void Key(int mode, uint32_t keyMessage, uint32_t scanCode)
     {
-        HookKeyRecord record{0, scanCode, 0};
-        panel.HandleFeatureEvent(
-            PageEvent::Of("message", message, keyMessage, reinterpret_cast<int64_t>(&record)));
+        PageEvent event = PageEvent::Of("message", HookMessageNameFor(mode, false), keyMessage);
+        event.captured = CapturedInput{
+            .mode = mode, .mouse = false, .message = keyMessage, .key = {0, scanCode, 0}, .button = {}};
+        panel.HandleFeatureEvent(event);
     }
     std::vector<MacroEvent> Saved() const
     {
@@ -67,9 +68,9 @@ TEST_F(MacroControlUITest, RecordingFillsTheRowsAndStoppingSavesThem)
     EXPECT_EQ(Run("click", "macro_btn_starredio"), static_cast<int>(CaptureTarget::kAppend));
     EXPECT_FALSE(panel.findChild<QWidget*>("macro_btn_starredio")->isVisibleTo(&panel));
     EXPECT_TRUE(panel.findChild<QWidget*>("macro_btn_stopredio")->isVisibleTo(&panel));
-    Key("WM_HOOK_KEY_KBMACRO_MSG", kKeyDownMessage, 0x1E);  // A
-    Key("WM_HOOK_KEY_KBMACRO_MSG", kKeyDownMessage, 0x1E);  // its auto-repeat
-    Key("WM_HOOK_KEY_KBMACRO_MSG", kKeyUpMessage, 0x1E);
+    Key(kHookMacroAppend, kKeyDownMessage, 0x1E);  // A
+    Key(kHookMacroAppend, kKeyDownMessage, 0x1E);  // its auto-repeat
+    Key(kHookMacroAppend, kKeyUpMessage, 0x1E);
     EXPECT_EQ(Rows()->count(), 2);
     EXPECT_TRUE(Saved().empty());  // saved when the capture stops
 
@@ -81,7 +82,7 @@ TEST_F(MacroControlUITest, RecordingFillsTheRowsAndStoppingSavesThem)
     EXPECT_EQ(saved[0].button, 0x04);  // HID usage of A
     EXPECT_TRUE(panel.findChild<QWidget*>("macro_btn_starredio")->isVisibleTo(&panel));
     // Hook events after the capture add nothing.
-    Key("WM_HOOK_KEY_KBMACRO_MSG", kKeyDownMessage, 0x30);
+    Key(kHookMacroAppend, kKeyDownMessage, 0x30);
     EXPECT_EQ(Rows()->count(), 2);
 }
 

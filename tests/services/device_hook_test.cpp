@@ -1,5 +1,5 @@
-// The capture on a shown window: which key and mouse events are sent as hook
-// messages and held back, and when the capture lets go by itself.
+// The capture on a shown window: which key and mouse events are handed over
+// and held back, and when the capture lets go by itself.
 
 #include "services/device_hook.h"
 
@@ -15,35 +15,6 @@
 #include <vector>
 
 namespace {
-
-struct Sent {
-    QString name;
-    WPARAM message;
-    HookKeyRecord key;
-    HookMouseRecord mouse;
-};
-
-class RecordingTarget : public IMessageHandler {
-public:
-    LRESULT OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        for (int mode : {kHookSingleKey, kHookMacroAppend, kHookMacroReplace}) {
-            for (bool mouse : {false, true}) {
-                const char* name = HookMessageNameFor(mode, mouse);
-                if (name == nullptr || FindRegisteredMessage(QString::fromLatin1(name)) != message)
-                    continue;
-                Sent sent{QString::fromLatin1(name), wParam, {}, {}};
-                if (mouse)
-                    sent.mouse = *reinterpret_cast<const HookMouseRecord*>(lParam);
-                else
-                    sent.key = *reinterpret_cast<const HookKeyRecord*>(lParam);
-                sent_.push_back(sent);
-            }
-        }
-        return 0;
-    }
-    std::vector<Sent> sent_;
-};
 
 // Counts the input that reaches it.
 class InputCountingWindow : public QWidget {
@@ -67,13 +38,10 @@ class DeviceHookTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (int mode : {kHookSingleKey, kHookMacroAppend, kHookMacroReplace})
-            for (bool mouse : {false, true})
-                if (const char* name = HookMessageNameFor(mode, mouse))
-                    RegisterWindowMessage(QString::fromLatin1(name));
         window.resize(200, 100);
         window.show();
         hook.SetReleasedHandler([this] { ++released; });
+        hook.SetInputHandler([this](const CapturedInput& input) { taken.push_back(input); });
     }
     // True when the event went on to the window.
     bool Key(int qtKey, uint32_t x11Code, bool press = true)
@@ -92,20 +60,19 @@ protected:
     }
 
     InputCountingWindow window;
-    RecordingTarget handler;
-    CMessageEndpoint target{handler, false};
+    std::vector<CapturedInput> taken;
     CDeviceHook hook;
     int released = 0;
 };
 
-TEST_F(DeviceHookTest, KeysAreSentAndHeldBackExceptTheLockKeys)
+TEST_F(DeviceHookTest, KeysAreTakenAndHeldBackExceptTheLockKeys)
 {
-    ASSERT_TRUE(hook.Install(kHookMacroAppend, &window, target.Handle()));
+    ASSERT_TRUE(hook.Install(kHookMacroAppend, &window));
     struct Case {
         const char* what;
         int qtKey;
         uint32_t x11Code;
-        bool sent;
+        bool taken;
     };
     const Case cases[] = {
         {"A", Qt::Key_A, kX11A, true},
@@ -114,34 +81,35 @@ TEST_F(DeviceHookTest, KeysAreSentAndHeldBackExceptTheLockKeys)
         {"Scroll Lock", Qt::Key_ScrollLock, kX11ScrollLock, false},
     };
     for (const Case& c : cases) {
-        handler.sent_.clear();
+        taken.clear();
         const bool passed = Key(c.qtKey, c.x11Code);
-        EXPECT_EQ(handler.sent_.size(), c.sent ? 1u : 0u) << c.what;
-        EXPECT_EQ(passed, !c.sent) << c.what;
+        EXPECT_EQ(taken.size(), c.taken ? 1u : 0u) << c.what;
+        EXPECT_EQ(passed, !c.taken) << c.what;
     }
     Key(Qt::Key_A, kX11A, false);
-    ASSERT_EQ(handler.sent_.size(), 1u);
-    EXPECT_EQ(handler.sent_[0].name, "WM_HOOK_KEY_KBMACRO_MSG");
-    EXPECT_EQ(handler.sent_[0].message, kKeyUpMessage);
-    EXPECT_EQ(handler.sent_[0].key.scanCode, 0x1Eu);
-    EXPECT_FALSE(hook.IsDelivering());
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0].mode, kHookMacroAppend);
+    EXPECT_FALSE(taken[0].mouse);
+    EXPECT_EQ(taken[0].message, kKeyUpMessage);
+    EXPECT_EQ(taken[0].key.scanCode, 0x1Eu);
 }
 
-TEST_F(DeviceHookTest, MouseButtonsAreSentInTheMacroModesOnly)
+TEST_F(DeviceHookTest, MouseButtonsAreTakenInTheMacroModesOnly)
 {
-    ASSERT_TRUE(hook.Install(kHookSingleKey, &window, target.Handle()));
+    ASSERT_TRUE(hook.Install(kHookSingleKey, &window));
     Click(Qt::LeftButton);
-    EXPECT_TRUE(handler.sent_.empty());
+    EXPECT_TRUE(taken.empty());
 
-    ASSERT_TRUE(hook.Install(kHookMacroReplace, &window, target.Handle()));
+    ASSERT_TRUE(hook.Install(kHookMacroReplace, &window));
     Click(Qt::BackButton);
     EXPECT_EQ(window.clicks, 2);  // the window's own controls still get the clicks
-    ASSERT_EQ(handler.sent_.size(), 1u);
-    EXPECT_EQ(handler.sent_[0].name, "WM_HOOK_KEY_MSMACROSINGLE_MSG");
-    EXPECT_EQ(handler.sent_[0].mouse.mouseData >> 16, kFirstExtraButton);
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0].mode, kHookMacroReplace);
+    EXPECT_TRUE(taken[0].mouse);
+    EXPECT_EQ(taken[0].button.mouseData >> 16, kFirstExtraButton);
     const QPoint screen = window.mapToGlobal(QPoint(5, 6));
-    EXPECT_EQ(handler.sent_[0].mouse.x, screen.x());
-    EXPECT_EQ(handler.sent_[0].mouse.y, screen.y());
+    EXPECT_EQ(taken[0].button.x, screen.x());
+    EXPECT_EQ(taken[0].button.y, screen.y());
 }
 
 TEST_F(DeviceHookTest, HidingOrDeactivatingTheWindowEndsTheCapture)
@@ -156,24 +124,24 @@ TEST_F(DeviceHookTest, HidingOrDeactivatingTheWindowEndsTheCapture)
     for (const auto& end : endings) {
         window.show();
         released = 0;
-        ASSERT_TRUE(hook.Install(kHookMacroAppend, &window, target.Handle()));
+        ASSERT_TRUE(hook.Install(kHookMacroAppend, &window));
         end();
         EXPECT_FALSE(hook.IsInstalled());
         EXPECT_EQ(released, 1);
-        handler.sent_.clear();
+        taken.clear();
         window.show();
         EXPECT_TRUE(Key(Qt::Key_A, kX11A));  // typing reaches the window again
-        EXPECT_TRUE(handler.sent_.empty());
+        EXPECT_TRUE(taken.empty());
     }
 }
 
 TEST_F(DeviceHookTest, NoCaptureOnAHiddenWindowAndUninstallLetsKeysThrough)
 {
     window.hide();
-    EXPECT_FALSE(hook.Install(kHookSingleKey, &window, target.Handle()));
+    EXPECT_FALSE(hook.Install(kHookSingleKey, &window));
     EXPECT_FALSE(hook.IsInstalled());
     window.show();
-    ASSERT_TRUE(hook.Install(kHookSingleKey, &window, target.Handle()));
+    ASSERT_TRUE(hook.Install(kHookSingleKey, &window));
     EXPECT_FALSE(Key(Qt::Key_A, kX11A));
     hook.Uninstall();
     EXPECT_TRUE(Key(Qt::Key_A, kX11A));

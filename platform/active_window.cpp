@@ -45,27 +45,27 @@ public:
 class CX11ActiveWindowSource final : public IActiveWindowSource {
 public:
     CX11ActiveWindowSource(xcb_connection_t* connection, xcb_window_t root)
-        : m_connection(connection), m_root(root), m_activeAtom(InternX11Atom(connection, "_NET_ACTIVE_WINDOW")),
-          m_pidAtom(InternX11Atom(connection, "_NET_WM_PID"))
+        : connection_(connection), root_(root), activeAtom_(InternX11Atom(connection, "_NET_ACTIVE_WINDOW")),
+          pidAtom_(InternX11Atom(connection, "_NET_WM_PID"))
     {
     }
-    ~CX11ActiveWindowSource() override { xcb_disconnect(m_connection); }
+    ~CX11ActiveWindowSource() override { xcb_disconnect(connection_); }
     CX11ActiveWindowSource(const CX11ActiveWindowSource&) = delete;
     CX11ActiveWindowSource& operator=(const CX11ActiveWindowSource&) = delete;
 
     bool IsSupported() const override
     {
-        return m_activeAtom != XCB_ATOM_NONE && xcb_connection_has_error(m_connection) == 0;
+        return activeAtom_ != XCB_ATOM_NONE && xcb_connection_has_error(connection_) == 0;
     }
 
     ProgramNames ActiveProgram() override
     {
         if (!IsSupported())
             return {};
-        const uint32_t window = CardinalProperty(m_root, m_activeAtom);
+        const uint32_t window = CardinalProperty(root_, activeAtom_);
         if (window == XCB_WINDOW_NONE)
             return {};
-        const uint32_t pid = CardinalProperty(window, m_pidAtom);
+        const uint32_t pid = CardinalProperty(window, pidAtom_);
         return pid == 0 ? ProgramNames() : ProgramOfProcess(static_cast<pid_t>(pid));
     }
 
@@ -75,8 +75,8 @@ private:
     // tools that set it by hand (xprop) give it as CARDINAL.
     uint32_t CardinalProperty(xcb_window_t window, xcb_atom_t property)
     {
-        const auto cookie = xcb_get_property(m_connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1);
-        xcb_get_property_reply_t* reply = xcb_get_property_reply(m_connection, cookie, nullptr);
+        const auto cookie = xcb_get_property(connection_, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1);
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(connection_, cookie, nullptr);
         uint32_t value = 0;
         if (reply != nullptr && reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
             std::memcpy(&value, xcb_get_property_value(reply), sizeof value);
@@ -84,10 +84,10 @@ private:
         return value;
     }
 
-    xcb_connection_t* m_connection;
-    xcb_window_t m_root;
-    xcb_atom_t m_activeAtom;
-    xcb_atom_t m_pidAtom;
+    xcb_connection_t* connection_;
+    xcb_window_t root_;
+    xcb_atom_t activeAtom_;
+    xcb_atom_t pidAtom_;
 };
 
 // A Wayland session may still run an X server for older programs, but it

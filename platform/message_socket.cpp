@@ -283,41 +283,41 @@ bool CMessageServer::Listen(const QString& socketName)
     const QByteArray file = QFile::encodeName(path);
     if (::unlink(file.constData()) != 0 && errno != ENOENT)
         TraceF("message socket: leftover %s not removed: %s", file.constData(), std::strerror(errno));
-    m_listener = OpenSocket();
-    const bool listening = m_listener >= 0 &&
-                           ::bind(m_listener, reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) == 0 &&
-                           ::chmod(file.constData(), S_IRUSR | S_IWUSR) == 0 && ::listen(m_listener, kListenBacklog) == 0;
+    listener_ = OpenSocket();
+    const bool listening = listener_ >= 0 &&
+                           ::bind(listener_, reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) == 0 &&
+                           ::chmod(file.constData(), S_IRUSR | S_IWUSR) == 0 && ::listen(listener_, kListenBacklog) == 0;
     if (!listening) {
         TraceF("message socket: cannot listen at %s: %s", file.constData(), std::strerror(errno));
         Stop();
         return false;
     }
-    m_path = path;
-    m_acceptNotifier = new QSocketNotifier(m_listener, QSocketNotifier::Read, this);
-    m_connectionHolder = new QObject(this);
-    connect(m_acceptNotifier, &QSocketNotifier::activated, this, &CMessageServer::OnNewConnection);
+    path_ = path;
+    acceptNotifier_ = new QSocketNotifier(listener_, QSocketNotifier::Read, this);
+    connectionHolder_ = new QObject(this);
+    connect(acceptNotifier_, &QSocketNotifier::activated, this, &CMessageServer::OnNewConnection);
     return true;
 }
 
 void CMessageServer::Stop()
 {
-    delete m_acceptNotifier;
-    m_acceptNotifier = nullptr;
-    delete m_connectionHolder;  // its connections go with it
-    m_connectionHolder = nullptr;
-    if (m_listener < 0)
+    delete acceptNotifier_;
+    acceptNotifier_ = nullptr;
+    delete connectionHolder_;  // its connections go with it
+    connectionHolder_ = nullptr;
+    if (listener_ < 0)
         return;
-    CloseSocket(m_listener);
-    m_listener = -1;
-    if (!m_path.isEmpty() && ::unlink(QFile::encodeName(m_path).constData()) != 0 && errno != ENOENT)
-        TraceF("message socket: %s not removed: %s", qPrintable(m_path), std::strerror(errno));
-    m_path.clear();
+    CloseSocket(listener_);
+    listener_ = -1;
+    if (!path_.isEmpty() && ::unlink(QFile::encodeName(path_).constData()) != 0 && errno != ENOENT)
+        TraceF("message socket: %s not removed: %s", qPrintable(path_), std::strerror(errno));
+    path_.clear();
 }
 
 void CMessageServer::OnNewConnection()
 {
     for (;;) {
-        const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
@@ -325,14 +325,14 @@ void CMessageServer::OnNewConnection()
                 TraceF("message socket: accept failed: %s", std::strerror(errno));
             return;
         }
-        if (m_connections >= kMaxConnections) {
+        if (connections_ >= kMaxConnections) {
             Trace("message socket: too many connections, one refused");
             CloseSocket(fd);
             continue;
         }
-        ++m_connections;
-        auto* connection = new CMessageConnection(fd, m_connectionHolder);
-        connect(connection, &QObject::destroyed, this, [this] { --m_connections; });
+        ++connections_;
+        auto* connection = new CMessageConnection(fd, connectionHolder_);
+        connect(connection, &QObject::destroyed, this, [this] { --connections_; });
         connection->OnReadable();
     }
 }

@@ -41,11 +41,11 @@ public:
 private:
     void OnNewConnection();
 
-    int m_listener = -1;
-    QString m_path;
-    QSocketNotifier* m_acceptNotifier = nullptr;
-    QObject* m_connectionHolder = nullptr;
-    int m_connections = 0;
+    int listener_ = -1;
+    QString path_;
+    QSocketNotifier* acceptNotifier_ = nullptr;
+    QObject* connectionHolder_ = nullptr;
+    int connections_ = 0;
 };
 
 // Client side: delivers one registered message by name to the program that

@@ -11,7 +11,7 @@
 #include <vector>
 
 struct MessageEndpointAccess {
-    static IMessageHandler& Handler(CMessageEndpoint& endpoint) { return endpoint.m_handler; }
+    static IMessageHandler& Handler(CMessageEndpoint& endpoint) { return endpoint.handler_; }
 };
 
 namespace {
@@ -168,7 +168,7 @@ UINT FindRegisteredMessage(const QString& name)
 }
 
 CMessageEndpoint::CMessageEndpoint(IMessageHandler& handler, bool receivesBroadcasts)
-    : m_handler(handler), m_handle([&] {
+    : handler_(handler), handle_([&] {
           Registry& registry = TheRegistry();
           std::lock_guard lock(registry.mutex);
           const WindowHandle handle = registry.nextHandle++;
@@ -192,7 +192,7 @@ CMessageEndpoint::~CMessageEndpoint()
 {
     Registry& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
-    auto it = registry.endpoints.find(m_handle);
+    auto it = registry.endpoints.find(handle_);
     if (it == registry.endpoints.end())
         return;
     ReleasePending(registry, *it);
@@ -203,7 +203,7 @@ void CMessageEndpoint::Close()
 {
     Registry& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
-    auto it = registry.endpoints.find(m_handle);
+    auto it = registry.endpoints.find(handle_);
     if (it == registry.endpoints.end())
         return;
     it->closed = true;
@@ -214,7 +214,7 @@ bool CMessageEndpoint::IsClosed() const
 {
     Registry& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
-    auto it = registry.endpoints.find(m_handle);
+    auto it = registry.endpoints.find(handle_);
     return it == registry.endpoints.end() || it->closed || registry.loopEnded;
 }
 
@@ -226,13 +226,13 @@ bool CMessageEndpoint::event(QEvent* event)
     // A send released meanwhile (window closing, loop ended) is not run.
     if (IsClosed() || (message->pending && message->pending->done))
         return true;
-    const LRESULT result = Deliver(m_handler, message->record);
+    const LRESULT result = Deliver(handler_, message->record);
     if (message->pending) {
         Registry& registry = TheRegistry();
         std::lock_guard lock(registry.mutex);
         message->pending->result = result;
         message->pending->done = true;
-        auto it = registry.endpoints.find(m_handle);
+        auto it = registry.endpoints.find(handle_);
         if (it != registry.endpoints.end())
             std::erase(it->pending, message->pending);
         registry.sendDone.notify_all();

@@ -69,7 +69,7 @@ public:
     CMessageEndpoint(IMessageHandler& handler, bool receivesBroadcasts);
     ~CMessageEndpoint() override;
 
-    WindowHandle Handle() const { return m_handle; }
+    WindowHandle Handle() const { return handle_; }
     // Refuses further messages and releases waiting senders (result 0).
     void Close();
     bool IsClosed() const;
@@ -80,8 +80,8 @@ protected:
 private:
     friend struct MessageEndpointAccess;
 
-    IMessageHandler& m_handler;
-    const WindowHandle m_handle;
+    IMessageHandler& handler_;
+    const WindowHandle handle_;
 };
 
 bool PostWindowMessage(WindowHandle window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -101,63 +101,63 @@ std::string FolderOf(const std::string& path)
 
 }  // namespace
 
-CBasicProfiledata::CBasicProfiledata(int familySlot) : m_familySlot(familySlot) {}
+CBasicProfiledata::CBasicProfiledata(int familySlot) : familySlot_(familySlot) {}
 
 void CBasicProfiledata::SetProfilePath(const std::string& path)
 {
     if (!path.empty())
-        m_profilePath = path;
+        profilePath_ = path;
 }
 
 void CBasicProfiledata::SetDefaultProfilePath(const std::string& path)
 {
     if (!path.empty())
-        m_defaultProfilePath = path;
+        defaultProfilePath_ = path;
 }
 
 void CBasicProfiledata::SetDeviceEntryIndex(int index)
 {
     if (index < 0 || index >= kMaxDeviceEntries)
         return;
-    m_entryIndex = index;
-    m_cache.valid = false;  // its stale slot was the old index's
+    entryIndex_ = index;
+    cache_.valid = false;  // its stale slot was the old index's
 }
 
 Json::Value& CBasicProfiledata::EditableEntry()
 {
-    return AsObject(m_entry);
+    return AsObject(entry_);
 }
 
 Json::Value& CBasicProfiledata::EntrySlotOf(Json::Value& document) const
 {
-    return ArrayMember(document, "Device")[static_cast<Json::ArrayIndex>(m_entryIndex)];
+    return ArrayMember(document, "Device")[static_cast<Json::ArrayIndex>(entryIndex_)];
 }
 
 Json::Value& CBasicProfiledata::DocumentOnDisk(const std::string& path)
 {
     std::string bytes = ReadWholeFile(path);
-    if (!m_cache.valid || m_cache.path != path || m_cache.bytes != bytes) {
+    if (!cache_.valid || cache_.path != path || cache_.bytes != bytes) {
         Json::Value document = ParseJsonText(bytes);
         if (!document.isObject())
             document = Json::Value();
-        m_cache = {path, std::move(bytes), std::move(document), true};
+        cache_ = {path, std::move(bytes), std::move(document), true};
     }
-    return m_cache.document;
+    return cache_.document;
 }
 
 Json::Value CBasicProfiledata::LoadEntry(const std::string& path)
 {
-    m_cache.valid = false;  // the cached document's entry slot is stale: loading parses afresh
+    cache_.valid = false;  // the cached document's entry slot is stale: loading parses afresh
     const bool fileUsable = DocumentOnDisk(path).isObject();
     Json::Value entry;
-    EntrySlotOf(m_cache.document).swap(entry);
+    EntrySlotOf(cache_.document).swap(entry);
     if (entry.isObject())
         return entry;
 
     if (!fileUsable)
-        m_cache.valid = false;
-    const Json::Value defaults = ReadJsonFile(m_defaultProfilePath);
-    entry = ElementOf(MemberOf(defaults, "Device"), static_cast<Json::ArrayIndex>(m_entryIndex));
+        cache_.valid = false;
+    const Json::Value defaults = ReadJsonFile(defaultProfilePath_);
+    entry = ElementOf(MemberOf(defaults, "Device"), static_cast<Json::ArrayIndex>(entryIndex_));
     if (!entry.isObject())
         entry = Json::Value();
     // A damaged file that can't be moved aside stays as it is; the defaults
@@ -169,21 +169,21 @@ Json::Value CBasicProfiledata::LoadEntry(const std::string& path)
 
 const Json::Value& CBasicProfiledata::LoadProfile(const std::string& path)
 {
-    m_entry = LoadEntry(path);
-    return m_entry;
+    entry_ = LoadEntry(path);
+    return entry_;
 }
 
 const Json::Value& CBasicProfiledata::LoadOtherProfile(const std::string& path)
 {
-    m_otherEntry = LoadEntry(path);
-    return m_otherEntry;
+    otherEntry_ = LoadEntry(path);
+    return otherEntry_;
 }
 
 const Json::Value& CBasicProfiledata::LoadLightConfig(const std::string& path)
 {
-    m_lightConfig = ReadJsonFile(path);
-    m_lightConfigFolder = FolderOf(path);
-    return m_lightConfig;
+    lightConfig_ = ReadJsonFile(path);
+    lightConfigFolder_ = FolderOf(path);
+    return lightConfig_;
 }
 
 bool CBasicProfiledata::StoreEntry(Json::Value& entry, const std::string& path)
@@ -195,19 +195,19 @@ bool CBasicProfiledata::StoreEntry(Json::Value& entry, const std::string& path)
     }
     Json::Value& slot = EntrySlotOf(document);
     slot.swap(entry);
-    std::string text = StyledJsonText(m_cache.document);
+    std::string text = StyledJsonText(cache_.document);
     slot.swap(entry);
     if (WriteFileAtomically(path, text)) {
-        m_cache.bytes = std::move(text);
+        cache_.bytes = std::move(text);
         return true;
     }
-    m_cache.valid = false;
+    cache_.valid = false;
     return false;
 }
 
 bool CBasicProfiledata::Save()
 {
-    return StoreEntry(m_entry, m_profilePath);
+    return StoreEntry(entry_, profilePath_);
 }
 
 bool CBasicProfiledata::SaveEntry(const Json::Value& value, const std::string& path)
@@ -218,7 +218,7 @@ bool CBasicProfiledata::SaveEntry(const Json::Value& value, const std::string& p
 
 bool CBasicProfiledata::SaveOther(const std::string& path)
 {
-    return StoreEntry(m_otherEntry, path);
+    return StoreEntry(otherEntry_, path);
 }
 
 bool CBasicProfiledata::WriteDocument(const Json::Value& value, const std::string& path)
@@ -228,17 +228,17 @@ bool CBasicProfiledata::WriteDocument(const Json::Value& value, const std::strin
 
 LightInfoRecord CBasicProfiledata::ReadLightInfo()
 {
-    const Json::Value& info = MemberOf(m_entry, "LightInfo");
+    const Json::Value& info = MemberOf(entry_, "LightInfo");
     LightInfoRecord record;
     ReadBytes(info, kLightInfoBytes, record);
     record.multiColor = FlagOf(MemberOf(info, kLightInfoMultiColor)) ? 1 : 0;
-    m_lightInfo = record;
+    lightInfo_ = record;
     return record;
 }
 
 void CBasicProfiledata::WriteLightInfo(const LightInfoRecord& record)
 {
-    m_lightInfo = record;
+    lightInfo_ = record;
     Json::Value info(Json::objectValue);
     WriteBytes(record, kLightInfoBytes, info);
     info[kLightInfoMultiColor] = record.multiColor != 0 ? 1 : 0;
@@ -247,20 +247,20 @@ void CBasicProfiledata::WriteLightInfo(const LightInfoRecord& record)
 
 AudioLightRecord CBasicProfiledata::ReadAudioLightInfo()
 {
-    const Json::Value& audio = MemberOf(m_entry, "AudioLightInfo");
+    const Json::Value& audio = MemberOf(entry_, "AudioLightInfo");
     AudioLightRecord record;
     if (audio.isObject()) {
         ReadBytes(audio, kAudioLightBytes, record);
         record.sevenColorFlags = FlagOf(MemberOf(audio, kAudioSevenColor)) ? 1 : 0;
         record.colorTypeFlags = kAudioColorTypeOnLoad;
     }
-    m_audioLight = record;
+    audioLight_ = record;
     return record;
 }
 
 void CBasicProfiledata::WriteAudioLightInfo(const AudioLightRecord& record)
 {
-    m_audioLight = record;
+    audioLight_ = record;
     Json::Value& audio = ObjectMember(EditableEntry(), "AudioLightInfo");
     WriteBytes(record, kAudioLightBytes, audio);
     audio[kAudioSevenColor] = record.sevenColorFlags;
@@ -269,53 +269,53 @@ void CBasicProfiledata::WriteAudioLightInfo(const AudioLightRecord& record)
 
 std::vector<LightListEntry> CBasicProfiledata::ReadLightList()
 {
-    const Json::Value& lights = MemberOf(m_entry, "LightList");
-    m_lightList.assign(lights.isArray() ? lights.size() : 0, LightListEntry{});
-    for (Json::ArrayIndex i = 0; i < m_lightList.size(); ++i) {
+    const Json::Value& lights = MemberOf(entry_, "LightList");
+    lightList_.assign(lights.isArray() ? lights.size() : 0, LightListEntry{});
+    for (Json::ArrayIndex i = 0; i < lightList_.size(); ++i) {
         const Json::Value& element = lights[i];
         if (element.isNull())
             continue;
-        LightListEntry& entry = m_lightList[i];
+        LightListEntry& entry = lightList_[i];
         ReadBytes(element, kLightListBytes, entry);
         for (const auto& flag : kLightListFlags)
             entry.*flag.member = FlagOf(MemberOf(element, flag.key)) ? 1 : 0;
         entry.present = 1;
     }
-    return m_lightList;
+    return lightList_;
 }
 
 std::string CBasicProfiledata::LightEffectPath(const std::string& guid) const
 {
-    return m_lightConfigFolder + guid + kLightEffectExtension;
+    return lightConfigFolder_ + guid + kLightEffectExtension;
 }
 
 std::vector<LedEffectStep> CBasicProfiledata::ReadCustomLightEffect()
 {
-    m_effectSteps.clear();
-    const int effect = m_lightInfo.selectItem - m_builtInLightModeCount;
-    if (m_lightConfig.isNull() || effect < 0)
-        return m_effectSteps;
-    const Json::Value& effects = ElementOf(MemberOf(m_lightConfig, "LightInfo"), m_familySlot);
+    effectSteps_.clear();
+    const int effect = lightInfo_.selectItem - builtInLightModeCount_;
+    if (lightConfig_.isNull() || effect < 0)
+        return effectSteps_;
+    const Json::Value& effects = ElementOf(MemberOf(lightConfig_, "LightInfo"), familySlot_);
     const std::string guid = TextOf(MemberOf(ElementOf(effects, effect), "Guid"));
     if (!IsBareFileName(guid)) {
         TraceF("custom light effect %d: no usable file name", effect);
-        return m_effectSteps;
+        return effectSteps_;
     }
     const Json::Value document = ReadJsonFile(LightEffectPath(guid));
     const Json::Value& steps = MemberOf(document, "LEDEffectList");
-    m_effectSteps.resize(steps.isArray() ? steps.size() : 0);
-    for (Json::ArrayIndex i = 0; i < m_effectSteps.size(); ++i) {
-        LedEffectStep& step = m_effectSteps[i];
+    effectSteps_.resize(steps.isArray() ? steps.size() : 0);
+    for (Json::ArrayIndex i = 0; i < effectSteps_.size(); ++i) {
+        LedEffectStep& step = effectSteps_[i];
         ReadBytes(steps[i], kEffectStepBytes, step);
         step.time = IntOf(MemberOf(steps[i], "Time"));
         step.cycle = IntOf(MemberOf(steps[i], "Cyle"));
     }
-    return m_effectSteps;
+    return effectSteps_;
 }
 
 std::vector<std::wstring> CBasicProfiledata::ReadCustomLightNames() const
 {
-    const Json::Value& effects = ElementOf(MemberOf(m_lightConfig, "LightInfo"), m_familySlot);
+    const Json::Value& effects = ElementOf(MemberOf(lightConfig_, "LightInfo"), familySlot_);
     std::vector<std::wstring> names;
     for (Json::ArrayIndex i = 0; effects.isArray() && i < effects.size(); ++i)
         names.push_back(Utf8ToWide(TextOf(MemberOf(effects[i], "LightName"))));
@@ -324,24 +324,24 @@ std::vector<std::wstring> CBasicProfiledata::ReadCustomLightNames() const
 
 std::vector<KeyListEntry> CBasicProfiledata::ReadKeyList()
 {
-    m_keyList = KeyListOf(m_entry);
-    return m_keyList;
+    keyList_ = KeyListOf(entry_);
+    return keyList_;
 }
 
 void CBasicProfiledata::WriteKeyList(const std::vector<KeyListEntry>& list)
 {
-    m_keyList = list;
+    keyList_ = list;
     WriteAssignments(list, EditableEntry());
 }
 
 std::vector<KeyListEntry> CBasicProfiledata::ReadOtherKeyList()
 {
-    m_otherKeyList = KeyListOf(m_otherEntry);
-    return m_otherKeyList;
+    otherKeyList_ = KeyListOf(otherEntry_);
+    return otherKeyList_;
 }
 
 void CBasicProfiledata::WriteOtherKeyList(const std::vector<KeyListEntry>& list)
 {
-    m_otherKeyList = list;
-    WriteAssignments(list, m_otherEntry);
+    otherKeyList_ = list;
+    WriteAssignments(list, otherEntry_);
 }

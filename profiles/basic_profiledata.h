@@ -21,17 +21,17 @@ public:
     // Empty paths leave the previous ones.
     void SetProfilePath(const std::string& path);
     void SetDefaultProfilePath(const std::string& path);
-    const std::string& GetProfilePath() const { return m_profilePath; }
-    const std::string& GetDefaultProfilePath() const { return m_defaultProfilePath; }
-    void SetLightConfigPath(const std::string& path) { m_lightConfigPath = path; }
-    const std::string& GetLightConfigPath() const { return m_lightConfigPath; }
+    const std::string& GetProfilePath() const { return profilePath_; }
+    const std::string& GetDefaultProfilePath() const { return defaultProfilePath_; }
+    void SetLightConfigPath(const std::string& path) { lightConfigPath_ = path; }
+    const std::string& GetLightConfigPath() const { return lightConfigPath_; }
 
     // Position of the device's entry in the file's "Device" array.
     void SetDeviceEntryIndex(int index);
     // The family's row in the light configuration's "LightInfo".
-    void SetFamilySlot(int slot) { m_familySlot = slot; }
+    void SetFamilySlot(int slot) { familySlot_ = slot; }
     // Light modes below this number are built in; custom effects follow.
-    void SetBuiltInLightModeCount(int count) { m_builtInLightModeCount = count; }
+    void SetBuiltInLightModeCount(int count) { builtInLightModeCount_ = count; }
 
     // Reads the profile's entry; when it is missing, the default profile's
     // entry takes its place and is written to the file at once. The result
@@ -61,7 +61,7 @@ public:
     std::vector<KeyListEntry> ReadOtherKeyList();
     void WriteOtherKeyList(const std::vector<KeyListEntry>& list);
 
-    const Json::Value& Entry() const { return m_entry; }
+    const Json::Value& Entry() const { return entry_; }
 
 protected:
     // The entry, made an object first when the profile had none.
@@ -74,24 +74,24 @@ private:
     bool StoreEntry(Json::Value& entry, const std::string& path);
     std::string LightEffectPath(const std::string& guid) const;
 
-    std::string m_profilePath;
-    std::string m_defaultProfilePath;
-    std::string m_lightConfigPath;
-    std::string m_lightConfigFolder;
+    std::string profilePath_;
+    std::string defaultProfilePath_;
+    std::string lightConfigPath_;
+    std::string lightConfigFolder_;
 
-    Json::Value m_entry;
-    Json::Value m_otherEntry;
-    Json::Value m_lightConfig;
-    int m_entryIndex = 0;
-    int m_familySlot;
-    int m_builtInLightModeCount = 0;
+    Json::Value entry_;
+    Json::Value otherEntry_;
+    Json::Value lightConfig_;
+    int entryIndex_ = 0;
+    int familySlot_;
+    int builtInLightModeCount_ = 0;
 
-    LightInfoRecord m_lightInfo;
-    AudioLightRecord m_audioLight;
-    std::vector<LightListEntry> m_lightList;
-    std::vector<LedEffectStep> m_effectSteps;
-    std::vector<KeyListEntry> m_keyList;
-    std::vector<KeyListEntry> m_otherKeyList;
+    LightInfoRecord lightInfo_;
+    AudioLightRecord audioLight_;
+    std::vector<LightListEntry> lightList_;
+    std::vector<LedEffectStep> effectSteps_;
+    std::vector<KeyListEntry> keyList_;
+    std::vector<KeyListEntry> otherKeyList_;
 
     // The file as last read or written here, so saving needs no second parse
     // while the file is unchanged. The entry's own slot in the cached document
@@ -101,5 +101,5 @@ private:
         std::string bytes;
         Json::Value document;
         bool valid = false;
-    } m_cache;
+    } cache_;
 };

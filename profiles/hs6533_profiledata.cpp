@@ -70,13 +70,13 @@ HeadsetSettings CHs6533Profiledata::ReadHeadsetSettings()
     HeadsetSettings settings;
     for (const auto& field : kSettingKeys)
         settings.*field.member = IntOf(MemberOf(section, field.key));
-    m_settings = settings;
+    settings_ = settings;
     return settings;
 }
 
 void CHs6533Profiledata::WriteHeadsetSettings(const HeadsetSettings& settings)
 {
-    m_settings = settings;
+    settings_ = settings;
     Json::Value& section = ObjectMember(EditableEntry(), "SystemSetStages");
     for (const auto& field : kSettingKeys)
         section[field.key] = settings.*field.member;

@@ -28,5 +28,5 @@ public:
     void WriteCustomEqValues(int n, const std::vector<int>& values);
 
 private:
-    HeadsetSettings m_settings;
+    HeadsetSettings settings_;
 };

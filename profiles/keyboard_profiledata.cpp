@@ -60,13 +60,13 @@ KeyboardSettings CKeyboardProfiledata::ReadKeyboardSettings()
     KeyboardSettings settings;
     for (const auto& field : kSettingKeys)
         settings.*field.member = static_cast<uint16_t>(IntOf(MemberOf(section, field.key)));
-    m_settings = settings;
+    settings_ = settings;
     return settings;
 }
 
 void CKeyboardProfiledata::WriteKeyboardSettings(const KeyboardSettings& settings)
 {
-    m_settings = settings;
+    settings_ = settings;
     Json::Value& section = ObjectMember(EditableEntry(), "SystemStages");
     for (const auto& field : kSettingKeys)
         section[field.key] = settings.*field.member;
@@ -80,22 +80,22 @@ Json::Value& CKeyboardProfiledata::ColorGroups()
 std::vector<LightColor> CKeyboardProfiledata::ReadCustomLightColors(int group, int count)
 {
     count = std::clamp(count, 0, kMaxCustomLightColors);
-    m_colors.assign(static_cast<size_t>(count), LightColor{});
+    colors_.assign(static_cast<size_t>(count), LightColor{});
     if (!IsColorGroup(group))
-        return m_colors;
+        return colors_;
     Json::Value& colors = AsArray(ColorGroups()[group]);
-    for (Json::ArrayIndex j = 0; j < m_colors.size(); ++j) {
+    for (Json::ArrayIndex j = 0; j < colors_.size(); ++j) {
         if (colors[j].isObject())
-            m_colors[j] = ColorOf(colors[j]);
+            colors_[j] = ColorOf(colors[j]);
         else
             StoreColor(LightColor{}, colors[j]);
     }
-    return m_colors;
+    return colors_;
 }
 
 void CKeyboardProfiledata::WriteCustomLightColors(const std::vector<LightColor>& colors, int group)
 {
-    m_colors = colors;
+    colors_ = colors;
     if (!IsColorGroup(group))
         return;
     Json::Value& list = AsArray(ColorGroups()[group]);
@@ -106,12 +106,12 @@ void CKeyboardProfiledata::WriteCustomLightColors(const std::vector<LightColor>&
 int CKeyboardProfiledata::ReadCustomLightGroup()
 {
     const int group = IntOf(MemberOf(MemberOf(Entry(), kCustomSection), "CustomLightModeGroupIndex"));
-    m_group = IsColorGroup(group) ? group : 0;
-    return m_group;
+    group_ = IsColorGroup(group) ? group : 0;
+    return group_;
 }
 
 void CKeyboardProfiledata::WriteCustomLightGroup(int group)
 {
-    m_group = group;
+    group_ = group;
     ObjectMember(EditableEntry(), kCustomSection)["CustomLightModeGroupIndex"] = group;
 }

@@ -27,7 +27,7 @@ public:
 private:
     Json::Value& ColorGroups();
 
-    KeyboardSettings m_settings;
-    std::vector<LightColor> m_colors;
-    int m_group = 0;
+    KeyboardSettings settings_;
+    std::vector<LightColor> colors_;
+    int group_ = 0;
 };

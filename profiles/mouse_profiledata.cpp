@@ -74,21 +74,21 @@ std::vector<DpiStage> CMouseProfiledata::ReadDpiStages()
 {
     const Json::Value& section = MemberOf(Entry(), "DPIStages");
     if (section.isObject()) {
-        m_activeDpiStage = IntOf(MemberOf(section, "StageActive"));
+        activeDpiStage_ = IntOf(MemberOf(section, "StageActive"));
         const Json::Value& stages = MemberOf(section, "StageDPIs");
         for (Json::ArrayIndex i = 0; stages.isArray() && i < stages.size(); ++i) {
-            if (i < m_dpiStages.size())
-                m_dpiStages[i] = StageOf(stages[i]);
+            if (i < dpiStages_.size())
+                dpiStages_[i] = StageOf(stages[i]);
             else
-                m_dpiStages.push_back(StageOf(stages[i]));
+                dpiStages_.push_back(StageOf(stages[i]));
         }
     }
-    return m_dpiStages;
+    return dpiStages_;
 }
 
 void CMouseProfiledata::WriteDpiStages(const std::vector<DpiStage>& stages)
 {
-    m_dpiStages = stages;
+    dpiStages_ = stages;
     Json::Value& list = ArrayMember(ObjectMember(EditableEntry(), "DPIStages"), "StageDPIs");
     for (Json::ArrayIndex i = 0; i < stages.size(); ++i)
         list[i] = StageObject(stages[i]);
@@ -96,7 +96,7 @@ void CMouseProfiledata::WriteDpiStages(const std::vector<DpiStage>& stages)
 
 void CMouseProfiledata::WriteActiveDpiStage(int stage)
 {
-    m_activeDpiStage = stage;
+    activeDpiStage_ = stage;
     ObjectMember(EditableEntry(), "DPIStages")["StageActive"] = stage;
 }
 
@@ -110,13 +110,13 @@ MouseSettings CMouseProfiledata::ReadMouseSettings()
             settings[field.index] = static_cast<uint16_t>(IntOf(MemberOf(section, field.key)));
         }
     }
-    m_settings = settings;
+    settings_ = settings;
     return settings;
 }
 
 void CMouseProfiledata::WriteMouseSettings(const MouseSettings& settings)
 {
-    m_settings = settings;
+    settings_ = settings;
     for (const auto& field : kMouseSettingKeys)
         ObjectMember(EditableEntry(), field.section)[field.key] = settings[field.index];
 }

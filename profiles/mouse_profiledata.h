@@ -12,13 +12,13 @@ public:
     // stages beyond them stay.
     std::vector<DpiStage> ReadDpiStages();
     void WriteDpiStages(const std::vector<DpiStage>& stages);
-    int GetActiveDpiStage() const { return m_activeDpiStage; }
+    int GetActiveDpiStage() const { return activeDpiStage_; }
     void WriteActiveDpiStage(int stage);
     MouseSettings ReadMouseSettings();
     void WriteMouseSettings(const MouseSettings& settings);
 
 private:
-    std::vector<DpiStage> m_dpiStages;
-    int m_activeDpiStage = 0;
-    MouseSettings m_settings;
+    std::vector<DpiStage> dpiStages_;
+    int activeDpiStage_ = 0;
+    MouseSettings settings_;
 };

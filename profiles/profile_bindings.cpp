@@ -55,32 +55,32 @@ std::vector<ProfileBinding> BindingsOf(const Json::Value& document)
 }  // namespace
 
 CProfileBindingController::CProfileBindingController(CProfileList& list, IActiveWindowSource& source)
-    : m_list(list), m_source(source)
+    : list_(list), source_(source)
 {
 }
 
 void CProfileBindingController::Load(const std::string& profileFolder)
 {
-    m_path = profileFolder + kProfileBindingsFileName;
-    const Json::Value document = ReadJsonFile(m_path);
-    if (HoldsUnreadableData(m_path, document))
-        SetDamagedFileAside(m_path);
-    m_enabled = FlagOf(MemberOf(document, kEnabledKey)) || MemberOf(document, kEnabledKey).isNull();
-    m_bindings = BindingsOf(document);
-    m_lastProgram = {};
+    path_ = profileFolder + kProfileBindingsFileName;
+    const Json::Value document = ReadJsonFile(path_);
+    if (HoldsUnreadableData(path_, document))
+        SetDamagedFileAside(path_);
+    enabled_ = FlagOf(MemberOf(document, kEnabledKey)) || MemberOf(document, kEnabledKey).isNull();
+    bindings_ = BindingsOf(document);
+    lastProgram_ = {};
 }
 
 bool CProfileBindingController::IsSupported() const
 {
-    return m_source.IsSupported();
+    return source_.IsSupported();
 }
 
 bool CProfileBindingController::Save()
 {
     Json::Value document(Json::objectValue);
-    document[kEnabledKey] = m_enabled;
+    document[kEnabledKey] = enabled_;
     Json::Value& list = document[kBindingsKey] = Json::Value(Json::arrayValue);
-    for (const ProfileBinding& binding : m_bindings) {
+    for (const ProfileBinding& binding : bindings_) {
         Json::Value& element = list.append(Json::Value(Json::objectValue));
         element[kProfileIdKey] = binding.profileId;
         Json::Value& programs = element[kProgramsKey] = Json::Value(Json::arrayValue);
@@ -88,35 +88,35 @@ bool CProfileBindingController::Save()
             programs.append(program);
     }
     // A changed binding may concern the program in front already.
-    m_lastProgram = {};
-    return WriteJsonFile(m_path, document) == 0;
+    lastProgram_ = {};
+    return WriteJsonFile(path_, document) == 0;
 }
 
 bool CProfileBindingController::SetEnabled(bool enabled)
 {
-    m_enabled = enabled;
+    enabled_ = enabled;
     return Save();
 }
 
 bool CProfileBindingController::SetPrograms(const std::string& profileId, const std::vector<std::string>& programs)
 {
     const std::vector<std::string> names = CleanProgramNames(programs);
-    for (ProfileBinding& binding : m_bindings) {
+    for (ProfileBinding& binding : bindings_) {
         std::erase_if(binding.programs, [&names](const std::string& program) {
             return std::find(names.begin(), names.end(), program) != names.end();
         });
     }
-    std::erase_if(m_bindings, [&profileId](const ProfileBinding& binding) {
+    std::erase_if(bindings_, [&profileId](const ProfileBinding& binding) {
         return binding.profileId == profileId || binding.programs.empty();
     });
     if (!names.empty())
-        m_bindings.push_back({profileId, names});
+        bindings_.push_back({profileId, names});
     return Save();
 }
 
 std::vector<std::string> CProfileBindingController::ProgramsOf(const std::string& profileId) const
 {
-    for (const ProfileBinding& binding : m_bindings) {
+    for (const ProfileBinding& binding : bindings_) {
         if (binding.profileId == profileId)
             return binding.programs;
     }
@@ -127,7 +127,7 @@ int CProfileBindingController::BoundProfileIndex(const ProgramNames& program) co
 {
     if (program.empty())
         return -1;
-    const std::vector<ProfileEntry>& entries = m_list.Entries();
+    const std::vector<ProfileEntry>& entries = list_.Entries();
     for (size_t i = 0; i < entries.size(); ++i) {
         const std::vector<std::string> programs = ProgramsOf(entries[i].id);
         if (std::any_of(programs.begin(), programs.end(),
@@ -139,14 +139,14 @@ int CProfileBindingController::BoundProfileIndex(const ProgramNames& program) co
 
 void CProfileBindingController::Poll()
 {
-    if (!m_enabled || !m_source.IsSupported()) {
+    if (!enabled_ || !source_.IsSupported()) {
         RestoreUserChoice();
         return;
     }
-    const ProgramNames program = m_source.ActiveProgram();
-    if (program == m_lastProgram)
+    const ProgramNames program = source_.ActiveProgram();
+    if (program == lastProgram_)
         return;
-    m_lastProgram = program;
+    lastProgram_ = program;
     const int bound = BoundProfileIndex(program);
     if (bound >= 0)
         FollowBoundProfile(bound);
@@ -156,27 +156,27 @@ void CProfileBindingController::Poll()
 
 void CProfileBindingController::FollowBoundProfile(int index)
 {
-    if (!m_following) {
-        m_userProfileId = m_list.GetCurrentProfileId();
-        m_following = true;
+    if (!following_) {
+        userProfileId_ = list_.GetCurrentProfileId();
+        following_ = true;
     }
-    m_boundProfileId = m_list.Entries()[static_cast<size_t>(index)].id;
-    if (m_list.GetCurrentIndex() != index)
-        m_list.SelectProfile(index, false);
+    boundProfileId_ = list_.Entries()[static_cast<size_t>(index)].id;
+    if (list_.GetCurrentIndex() != index)
+        list_.SelectProfile(index, false);
 }
 
 // Only when the bound profile is still current: a profile the user chose
 // meanwhile stays.
 void CProfileBindingController::RestoreUserChoice()
 {
-    if (!m_following)
+    if (!following_)
         return;
-    m_following = false;
-    if (m_list.GetCurrentProfileId() != m_boundProfileId)
+    following_ = false;
+    if (list_.GetCurrentProfileId() != boundProfileId_)
         return;
-    const std::vector<ProfileEntry>& entries = m_list.Entries();
+    const std::vector<ProfileEntry>& entries = list_.Entries();
     const auto user = std::find_if(entries.begin(), entries.end(),
-                                   [this](const ProfileEntry& entry) { return entry.id == m_userProfileId; });
-    if (user != entries.end() && user->id != m_boundProfileId)
-        m_list.SelectProfile(static_cast<int>(user - entries.begin()), false);
+                                   [this](const ProfileEntry& entry) { return entry.id == userProfileId_; });
+    if (user != entries.end() && user->id != boundProfileId_)
+        list_.SelectProfile(static_cast<int>(user - entries.begin()), false);
 }

@@ -32,7 +32,7 @@ public:
     // False where the desktop does not tell which program is in front: the
     // option says so and stays off.
     bool IsSupported() const;
-    bool IsEnabled() const { return m_enabled; }
+    bool IsEnabled() const { return enabled_; }
     // Each returns false when the file could not be written.
     bool SetEnabled(bool enabled);
     // A program belongs to one profile at most: binding it here takes it
@@ -50,14 +50,14 @@ private:
     void RestoreUserChoice();
     bool Save();
 
-    CProfileList& m_list;
-    IActiveWindowSource& m_source;
-    std::string m_path;
-    bool m_enabled = true;
-    std::vector<ProfileBinding> m_bindings;
+    CProfileList& list_;
+    IActiveWindowSource& source_;
+    std::string path_;
+    bool enabled_ = true;
+    std::vector<ProfileBinding> bindings_;
 
-    ProgramNames m_lastProgram;
-    bool m_following = false;       // a bound program's profile was selected here
-    std::string m_userProfileId;    // current before that
-    std::string m_boundProfileId;   // the one selected
+    ProgramNames lastProgram_;
+    bool following_ = false;       // a bound program's profile was selected here
+    std::string userProfileId_;    // current before that
+    std::string boundProfileId_;   // the one selected
 };

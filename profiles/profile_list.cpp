@@ -115,42 +115,42 @@ std::optional<ProfileResult> ProfileResultOfAnswer(int answer)
 
 void CProfileList::SetPaths(const std::string& profileFolder, const std::string& defaultProfilePath)
 {
-    m_folder = profileFolder;
-    m_defaultProfilePath = defaultProfilePath;
+    folder_ = profileFolder;
+    defaultProfilePath_ = defaultProfilePath;
 }
 
 std::string CProfileList::ListPath() const
 {
-    return m_folder + kProfileListFileName;
+    return folder_ + kProfileListFileName;
 }
 
 std::string CProfileList::PathOf(const std::string& id) const
 {
-    return m_folder + id + kProfileExtension;
+    return folder_ + id + kProfileExtension;
 }
 
 std::string CProfileList::GetCurrentProfileId() const
 {
-    return m_current < 0 ? std::string() : m_entries[static_cast<size_t>(m_current)].id;
+    return current_ < 0 ? std::string() : entries_[static_cast<size_t>(current_)].id;
 }
 
 std::string CProfileList::GetCurrentProfilePath() const
 {
-    return GetProfilePathAt(m_current);
+    return GetProfilePathAt(current_);
 }
 
 std::string CProfileList::GetProfilePathAt(int index) const
 {
     if (index < 0 || index >= GetProfileCount())
         return {};
-    return PathOf(m_entries[static_cast<size_t>(index)].id);
+    return PathOf(entries_[static_cast<size_t>(index)].id);
 }
 
 std::vector<std::string> CProfileList::Names() const
 {
     std::vector<std::string> names;
-    names.reserve(m_entries.size());
-    for (const ProfileEntry& entry : m_entries)
+    names.reserve(entries_.size());
+    for (const ProfileEntry& entry : entries_)
         names.push_back(entry.name);
     return names;
 }
@@ -162,7 +162,7 @@ std::string CProfileList::NewProfileId() const
     const std::string stamp = MakeTimeStampName();
     std::string id = stamp;
     for (int number = 2;; ++number) {
-        const bool listed = std::any_of(m_entries.begin(), m_entries.end(),
+        const bool listed = std::any_of(entries_.begin(), entries_.end(),
                                         [&id](const ProfileEntry& entry) { return entry.id == id; });
         std::error_code error;  // a file that can't even be looked at is no file to keep
         if (!listed && !std::filesystem::exists(PathOf(id), error))
@@ -177,7 +177,7 @@ std::string CProfileList::NewProfileId() const
 // when anything was mended.
 bool CProfileList::ReadEntries(const Json::Value& list)
 {
-    m_entries.clear();
+    entries_.clear();
     if (!list.isArray())
         return true;
     bool mended = false;
@@ -192,23 +192,23 @@ bool CProfileList::ReadEntries(const Json::Value& list)
             entry.name = IsBlank(name) ? NewProfileName(Names()) : name;
             mended = true;
         }
-        const bool taken = std::any_of(m_entries.begin(), m_entries.end(),
+        const bool taken = std::any_of(entries_.begin(), entries_.end(),
                                        [&entry](const ProfileEntry& other) { return other.id == entry.id; });
         if (!IsBareFileName(entry.id) || taken) {
             TraceF("profile list: identifier \"%s\" replaced", entry.id.c_str());
             entry.id = NewProfileId();
             mended = true;
         }
-        m_entries.push_back(std::move(entry));
+        entries_.push_back(std::move(entry));
     }
     return mended;
 }
 
 bool CProfileList::WriteList(int selected)
 {
-    Json::Value document = m_document;
+    Json::Value document = document_;
     Json::Value& list = AsObject(document)[kListKey] = Json::Value(Json::arrayValue);
-    for (const ProfileEntry& entry : m_entries) {
+    for (const ProfileEntry& entry : entries_) {
         Json::Value& element = list.append(Json::Value(Json::objectValue));
         element[kNameKey] = entry.name;
         element[kIdKey] = entry.id;
@@ -218,38 +218,38 @@ bool CProfileList::WriteList(int selected)
     document[kSelectKey] = selected;
     if (WriteJsonFile(ListPath(), document) != 0)
         return false;
-    m_document = std::move(document);
-    m_remembered = selected;
+    document_ = std::move(document);
+    remembered_ = selected;
     return true;
 }
 
 void CProfileList::InitProfiles()
 {
     const std::string listPath = ListPath();
-    m_document = ReadJsonFile(listPath);
-    if (HoldsUnreadableData(listPath, m_document))
+    document_ = ReadJsonFile(listPath);
+    if (HoldsUnreadableData(listPath, document_))
         SetDamagedFileAside(listPath);
-    const bool mended = ReadEntries(MemberOf(m_document, kListKey));
-    AsObject(m_document);
+    const bool mended = ReadEntries(MemberOf(document_, kListKey));
+    AsObject(document_);
 
-    const Json::Value& stored = MemberOf(m_document, kSelectKey);
+    const Json::Value& stored = MemberOf(document_, kSelectKey);
     const int selected = std::clamp(IntOf(stored), 0, std::max(GetProfileCount() - 1, 0));
-    m_remembered = selected;
-    if (m_entries.empty()) {
-        m_entries.push_back({kFirstProfileName, NewProfileId()});
+    remembered_ = selected;
+    if (entries_.empty()) {
+        entries_.push_back({kFirstProfileName, NewProfileId()});
         WriteList(selected);
-        StampProfileFile(PathOf(m_entries.front().id), m_entries.front());
+        StampProfileFile(PathOf(entries_.front().id), entries_.front());
     } else if (mended || !stored.isInt() || stored.asInt() != selected) {
         WriteList(selected);
     }
-    m_current = selected;
+    current_ = selected;
 }
 
 ProfileResult CProfileList::SelectProfile(int index, bool remember)
 {
     if (index < 0 || index >= GetProfileCount())
         return ProfileResult::NoCurrentProfile;
-    m_current = index;
+    current_ = index;
     const bool written = !remember || WriteList(index);
     NotifyCurrentChanged();
     return written ? ProfileResult::Done : ProfileResult::NotSaved;
@@ -257,8 +257,8 @@ ProfileResult CProfileList::SelectProfile(int index, bool remember)
 
 void CProfileList::NotifyCurrentChanged() const
 {
-    if (m_currentChanged)
-        m_currentChanged();
+    if (currentChanged_)
+        currentChanged_();
 }
 
 ProfileResult CProfileList::AppendProfile(const std::string& name, Json::Value document, bool makeCurrent)
@@ -269,15 +269,15 @@ ProfileResult CProfileList::AppendProfile(const std::string& name, Json::Value d
     const std::string path = PathOf(id);
     if (WriteJsonFile(path, document) != 0)
         return ProfileResult::NotSaved;
-    m_entries.push_back({name, id});
+    entries_.push_back({name, id});
     const int newIndex = GetProfileCount() - 1;
-    if (!WriteList(makeCurrent ? newIndex : m_remembered)) {
-        m_entries.pop_back();
+    if (!WriteList(makeCurrent ? newIndex : remembered_)) {
+        entries_.pop_back();
         RemoveFile(path);
         return ProfileResult::NotSaved;
     }
     if (makeCurrent) {
-        m_current = newIndex;
+        current_ = newIndex;
         NotifyCurrentChanged();
     }
     return ProfileResult::Done;
@@ -292,11 +292,11 @@ ProfileResult CProfileList::AddProfile()
 
 ProfileResult CProfileList::CopyProfile()
 {
-    if (m_current < 0)
+    if (current_ < 0)
         return ProfileResult::NoCurrentProfile;
     if (GetProfileCount() >= kMaxProfileCount)
         return ProfileResult::ListFull;
-    const std::string name = CopyProfileName(m_entries[static_cast<size_t>(m_current)].name, Names());
+    const std::string name = CopyProfileName(entries_[static_cast<size_t>(current_)].name, Names());
     return AppendProfile(name, ReadJsonFile(GetCurrentProfilePath()), false);
 }
 
@@ -319,17 +319,17 @@ ProfileResult CProfileList::ImportProfile(const std::string& path)
 
 ProfileResult CProfileList::RenameProfile(const std::string& name)
 {
-    if (m_current < 0)
+    if (current_ < 0)
         return ProfileResult::NoCurrentProfile;
     if (IsBlank(name))
         return ProfileResult::NameBlank;
     for (int i = 0; i < GetProfileCount(); ++i) {
-        if (i != m_current && SameProfileName(m_entries[static_cast<size_t>(i)].name, name))
+        if (i != current_ && SameProfileName(entries_[static_cast<size_t>(i)].name, name))
             return ProfileResult::NameInUse;
     }
-    ProfileEntry& entry = m_entries[static_cast<size_t>(m_current)];
+    ProfileEntry& entry = entries_[static_cast<size_t>(current_)];
     const std::string previous = std::exchange(entry.name, name);
-    if (!WriteList(m_remembered)) {
+    if (!WriteList(remembered_)) {
         entry.name = previous;
         return ProfileResult::NotSaved;
     }
@@ -341,27 +341,27 @@ ProfileResult CProfileList::RenameProfile(const std::string& name)
 
 ProfileResult CProfileList::DeleteProfile()
 {
-    if (m_current < 0)
+    if (current_ < 0)
         return ProfileResult::NoCurrentProfile;
     if (GetProfileCount() <= 1)
         return ProfileResult::LastProfile;
-    const auto position = m_entries.begin() + m_current;
+    const auto position = entries_.begin() + current_;
     const ProfileEntry removed = *position;
-    m_entries.erase(position);
-    const int previous = std::max(m_current - 1, 0);
+    entries_.erase(position);
+    const int previous = std::max(current_ - 1, 0);
     if (!WriteList(previous)) {
-        m_entries.insert(m_entries.begin() + m_current, removed);
+        entries_.insert(entries_.begin() + current_, removed);
         return ProfileResult::NotSaved;
     }
     RemoveFile(PathOf(removed.id));
-    m_current = previous;
+    current_ = previous;
     NotifyCurrentChanged();
     return ProfileResult::Done;
 }
 
 ProfileResult CProfileList::ExportProfile(const std::string& path) const
 {
-    if (m_current < 0)
+    if (current_ < 0)
         return ProfileResult::NoCurrentProfile;
     const std::string bytes = ReadWholeFile(GetCurrentProfilePath());
     if (!ParseJsonText(bytes).isObject())
@@ -371,18 +371,18 @@ ProfileResult CProfileList::ExportProfile(const std::string& path) const
 
 ProfileResult CProfileList::ResetProfile()
 {
-    if (m_current < 0)
+    if (current_ < 0)
         return ProfileResult::NoCurrentProfile;
-    Json::Value defaults = ReadJsonFile(m_defaultProfilePath);
+    Json::Value defaults = ReadJsonFile(defaultProfilePath_);
     if (!defaults.isObject()) {
-        TraceF("reset: default profile %s unreadable", m_defaultProfilePath.c_str());
+        TraceF("reset: default profile %s unreadable", defaultProfilePath_.c_str());
         return ProfileResult::NotSaved;
     }
-    const ProfileEntry& entry = m_entries[static_cast<size_t>(m_current)];
+    const ProfileEntry& entry = entries_[static_cast<size_t>(current_)];
     defaults[kNameKey] = entry.name;
     defaults[kIdKey] = entry.id;
     const std::string path = GetCurrentProfilePath();
-    if (m_deviceKind == kHeadsetDeviceKind)
+    if (deviceKind_ == kHeadsetDeviceKind)
         KeepHeadsetEqualizers(ReadJsonFile(path), defaults);
     if (!WriteProfileFile(path, defaults))
         return ProfileResult::NotSaved;

@@ -46,13 +46,13 @@ struct ProfileEntry {
 
 class CProfileList {
 public:
-    void SetDeviceKind(int kind) { m_deviceKind = kind; }
+    void SetDeviceKind(int kind) { deviceKind_ = kind; }
     // The profile folder ends in '/'.
     void SetPaths(const std::string& profileFolder, const std::string& defaultProfilePath);
     // Runs whenever the current profile becomes another one or its file is
     // replaced (select, add, delete, reset): the page reloads it then, so it
     // never saves into a deleted profile's file.
-    void SetCurrentChangedHandler(std::function<void()> handler) { m_currentChanged = std::move(handler); }
+    void SetCurrentChangedHandler(std::function<void()> handler) { currentChanged_ = std::move(handler); }
 
     // Reads the list file (a missing or damaged one becomes a list holding
     // "Profile1") and selects its "profileselect", clamped to the list.
@@ -60,12 +60,12 @@ public:
 
     // `remember`: the list file keeps the choice for the next start.
     ProfileResult SelectProfile(int index, bool remember = true);
-    int GetCurrentIndex() const { return m_current; }
+    int GetCurrentIndex() const { return current_; }
     std::string GetCurrentProfileId() const;
     std::string GetCurrentProfilePath() const;
 
-    int GetProfileCount() const { return static_cast<int>(m_entries.size()); }
-    const std::vector<ProfileEntry>& Entries() const { return m_entries; }
+    int GetProfileCount() const { return static_cast<int>(entries_.size()); }
+    const std::vector<ProfileEntry>& Entries() const { return entries_; }
     std::vector<std::string> Names() const;
     // Empty for a position outside the list.
     std::string GetProfilePathAt(int index) const;
@@ -89,13 +89,13 @@ private:
     ProfileResult AppendProfile(const std::string& name, Json::Value document, bool makeCurrent);
     void NotifyCurrentChanged() const;
 
-    int m_deviceKind = 0;
-    std::string m_folder;
-    std::string m_defaultProfilePath;
-    std::function<void()> m_currentChanged;
+    int deviceKind_ = 0;
+    std::string folder_;
+    std::string defaultProfilePath_;
+    std::function<void()> currentChanged_;
 
-    Json::Value m_document;  // the list file as last read or written
-    std::vector<ProfileEntry> m_entries;
-    int m_current = -1;
-    int m_remembered = 0;  // "profileselect" as written
+    Json::Value document_;  // the list file as last read or written
+    std::vector<ProfileEntry> entries_;
+    int current_ = -1;
+    int remembered_ = 0;  // "profileselect" as written
 };

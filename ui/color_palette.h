@@ -26,9 +26,9 @@ private:
     QRect BarRect() const;
     void PickAt(QPoint point);
 
-    int m_hue = 0;          // 0..359
-    int m_saturation = 255;  // 0..255
-    int m_value = 255;       // 0..255
-    bool m_picking = false;
-    bool m_pickingBar = false;
+    int hue_ = 0;          // 0..359
+    int saturation_ = 255;  // 0..255
+    int value_ = 255;       // 0..255
+    bool picking_ = false;
+    bool pickingBar_ = false;
 };

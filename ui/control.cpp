@@ -77,14 +77,14 @@ QIntValidator* NumberRange(const QLineEdit* edit)
 // widgets use.
 class EditRange {
 public:
-    explicit EditRange(QIntValidator& validator) : m_validator(validator) {}
-    int minimum() const { return m_validator.bottom(); }
-    int maximum() const { return m_validator.top(); }
-    void setMinimum(int value) { m_validator.setBottom(value); }
-    void setMaximum(int value) { m_validator.setTop(value); }
+    explicit EditRange(QIntValidator& validator) : validator_(validator) {}
+    int minimum() const { return validator_.bottom(); }
+    int maximum() const { return validator_.top(); }
+    void setMinimum(int value) { validator_.setBottom(value); }
+    void setMaximum(int value) { validator_.setTop(value); }
 
 private:
-    QIntValidator& m_validator;
+    QIntValidator& validator_;
 };
 
 // Runs use(range) on the widget seen as the ranged kind it is.
@@ -116,64 +116,64 @@ int EditValue(const QLineEdit& edit)
 
 QString CControlUI::GetName() const
 {
-    return m_widget ? m_widget->objectName() : QString();
+    return widget_ ? widget_->objectName() : QString();
 }
 
 QString CControlUI::GetClass() const
 {
-    return m_widget ? QString::fromLatin1(m_widget->metaObject()->className()) : QString();
+    return widget_ ? QString::fromLatin1(widget_->metaObject()->className()) : QString();
 }
 
 QString CControlUI::GetText() const
 {
-    return m_widget ? WidgetText(m_widget) : QString();
+    return widget_ ? WidgetText(widget_) : QString();
 }
 
 void CControlUI::SetText(const QString& text)
 {
-    if (!m_widget)
+    if (!widget_)
         return;
-    ClearWidgetTextId(m_widget);
-    SetWidgetText(m_widget, text);
+    ClearWidgetTextId(widget_);
+    SetWidgetText(widget_, text);
 }
 
 void CControlUI::SetTextId(const QString& identifier)
 {
-    if (m_widget)
-        SetWidgetTextId(m_widget, identifier);
+    if (widget_)
+        SetWidgetTextId(widget_, identifier);
 }
 
 bool CControlUI::IsVisible() const
 {
-    return m_widget && !m_widget->isHidden();
+    return widget_ && !widget_->isHidden();
 }
 
 void CControlUI::SetVisible(bool visible)
 {
-    if (m_widget)
-        m_widget->setVisible(visible);
+    if (widget_)
+        widget_->setVisible(visible);
 }
 
 bool CControlUI::IsEnabled() const
 {
-    return m_widget && m_widget->isEnabled();
+    return widget_ && widget_->isEnabled();
 }
 
 void CControlUI::SetEnabled(bool enabled)
 {
-    if (m_widget)
-        m_widget->setEnabled(enabled);
+    if (widget_)
+        widget_->setEnabled(enabled);
 }
 
 bool CControlUI::IsSelected() const
 {
-    auto* button = Cast<QAbstractButton>(m_widget);
+    auto* button = Cast<QAbstractButton>(widget_);
     return button && button->isChecked();
 }
 
 void CControlUI::SetSelected(bool selected, bool triggerEvent)
 {
-    auto* button = Cast<QAbstractButton>(m_widget);
+    auto* button = Cast<QAbstractButton>(widget_);
     if (!button)
         return;
     button->setCheckable(true);
@@ -183,18 +183,18 @@ void CControlUI::SetSelected(bool selected, bool triggerEvent)
 
 int CControlUI::GetCount() const
 {
-    if (auto* combo = Cast<QComboBox>(m_widget))
+    if (auto* combo = Cast<QComboBox>(widget_))
         return combo->count();
-    if (auto* list = Cast<QListWidget>(m_widget))
+    if (auto* list = Cast<QListWidget>(widget_))
         return list->count();
     return 0;
 }
 
 int CControlUI::GetCurSel() const
 {
-    if (auto* combo = Cast<QComboBox>(m_widget))
+    if (auto* combo = Cast<QComboBox>(widget_))
         return combo->currentIndex();
-    if (auto* list = Cast<QListWidget>(m_widget))
+    if (auto* list = Cast<QListWidget>(widget_))
         return list->currentRow();
     return -1;
 }
@@ -203,26 +203,26 @@ bool CControlUI::SelectItem(int index, bool triggerEvent)
 {
     if (index < 0 || index >= GetCount())
         return false;
-    const QSignalBlocker blocker(triggerEvent ? nullptr : m_widget.data());
-    if (auto* combo = Cast<QComboBox>(m_widget))
+    const QSignalBlocker blocker(triggerEvent ? nullptr : widget_.data());
+    if (auto* combo = Cast<QComboBox>(widget_))
         combo->setCurrentIndex(index);
-    else if (auto* list = Cast<QListWidget>(m_widget))
+    else if (auto* list = Cast<QListWidget>(widget_))
         list->setCurrentRow(index);
     // The notifier remembers the old index for its next "itemselect".
     if (!triggerEvent)
-        m_widget->setProperty("kestrovaLastIndex", index);
+        widget_->setProperty("kestrovaLastIndex", index);
     return true;
 }
 
 int CControlUI::AddItem(const QString& text, const QString& userData)
 {
-    if (auto* combo = Cast<QComboBox>(m_widget)) {
+    if (auto* combo = Cast<QComboBox>(widget_)) {
         const QSignalBlocker blocker(combo);  // a first item selects itself; that is no user choice
         combo->addItem(text, userData);
         combo->setProperty("kestrovaLastIndex", combo->currentIndex());
         return combo->count() - 1;
     }
-    if (auto* list = Cast<QListWidget>(m_widget)) {
+    if (auto* list = Cast<QListWidget>(widget_)) {
         auto* item = new QListWidgetItem(text, list);
         item->setData(Qt::UserRole, userData);
         return list->count() - 1;
@@ -234,11 +234,11 @@ bool CControlUI::RemoveItem(int index)
 {
     if (index < 0 || index >= GetCount())
         return false;
-    const QSignalBlocker blocker(m_widget.data());
-    if (auto* combo = Cast<QComboBox>(m_widget)) {
+    const QSignalBlocker blocker(widget_.data());
+    if (auto* combo = Cast<QComboBox>(widget_)) {
         combo->removeItem(index);
         combo->setProperty("kestrovaLastIndex", combo->currentIndex());
-    } else if (auto* list = Cast<QListWidget>(m_widget)) {
+    } else if (auto* list = Cast<QListWidget>(widget_)) {
         delete list->takeItem(index);
         list->setProperty("kestrovaLastIndex", list->currentRow());
     }
@@ -247,95 +247,95 @@ bool CControlUI::RemoveItem(int index)
 
 void CControlUI::RemoveAllItems()
 {
-    const QSignalBlocker blocker(m_widget.data());
-    if (auto* combo = Cast<QComboBox>(m_widget))
+    const QSignalBlocker blocker(widget_.data());
+    if (auto* combo = Cast<QComboBox>(widget_))
         combo->clear();
-    else if (auto* list = Cast<QListWidget>(m_widget))
+    else if (auto* list = Cast<QListWidget>(widget_))
         list->clear();
     else
         return;
-    m_widget->setProperty("kestrovaLastIndex", -1);
+    widget_->setProperty("kestrovaLastIndex", -1);
 }
 
 QString CControlUI::GetItemText(int index) const
 {
-    if (auto* combo = Cast<QComboBox>(m_widget))
+    if (auto* combo = Cast<QComboBox>(widget_))
         return combo->itemText(index);
-    if (auto* list = Cast<QListWidget>(m_widget); list && list->item(index))
+    if (auto* list = Cast<QListWidget>(widget_); list && list->item(index))
         return list->item(index)->text();
     return {};
 }
 
 QString CControlUI::GetItemUserData(int index) const
 {
-    if (auto* combo = Cast<QComboBox>(m_widget))
+    if (auto* combo = Cast<QComboBox>(widget_))
         return combo->itemData(index).toString();
-    if (auto* list = Cast<QListWidget>(m_widget); list && list->item(index))
+    if (auto* list = Cast<QListWidget>(widget_); list && list->item(index))
         return list->item(index)->data(Qt::UserRole).toString();
     return {};
 }
 
 int CControlUI::GetValue() const
 {
-    if (auto* slider = Cast<QAbstractSlider>(m_widget))
+    if (auto* slider = Cast<QAbstractSlider>(widget_))
         return slider->value();
-    if (auto* progress = Cast<QProgressBar>(m_widget))
+    if (auto* progress = Cast<QProgressBar>(widget_))
         return progress->value();
-    if (auto* spin = Cast<QSpinBox>(m_widget))
+    if (auto* spin = Cast<QSpinBox>(widget_))
         return spin->value();
-    if (auto* edit = Cast<QLineEdit>(m_widget))
+    if (auto* edit = Cast<QLineEdit>(widget_))
         return EditValue(*edit);
     return 0;
 }
 
 void CControlUI::SetValue(int value)
 {
-    const QSignalBlocker blocker(m_widget.data());
-    if (auto* slider = Cast<QAbstractSlider>(m_widget))
+    const QSignalBlocker blocker(widget_.data());
+    if (auto* slider = Cast<QAbstractSlider>(widget_))
         slider->setValue(value);
-    else if (auto* progress = Cast<QProgressBar>(m_widget))  // it ignores values out of range
+    else if (auto* progress = Cast<QProgressBar>(widget_))  // it ignores values out of range
         progress->setValue(std::clamp(value, progress->minimum(), progress->maximum()));
-    else if (auto* spin = Cast<QSpinBox>(m_widget))
+    else if (auto* spin = Cast<QSpinBox>(widget_))
         spin->setValue(value);
-    else if (auto* edit = Cast<QLineEdit>(m_widget))
+    else if (auto* edit = Cast<QLineEdit>(widget_))
         edit->setText(QString::number(value));
 }
 
 int CControlUI::GetMinValue() const
 {
     int minimum = 0;
-    WithRange(m_widget, [&](auto& range) { minimum = range.minimum(); });
+    WithRange(widget_, [&](auto& range) { minimum = range.minimum(); });
     return minimum;
 }
 
 int CControlUI::GetMaxValue() const
 {
     int maximum = 0;
-    WithRange(m_widget, [&](auto& range) { maximum = range.maximum(); });
+    WithRange(widget_, [&](auto& range) { maximum = range.maximum(); });
     return maximum;
 }
 
 void CControlUI::SetMinValue(int value)
 {
-    const QSignalBlocker blocker(m_widget.data());
-    WithRange(m_widget, [&](auto& range) { range.setMinimum(value); });
+    const QSignalBlocker blocker(widget_.data());
+    WithRange(widget_, [&](auto& range) { range.setMinimum(value); });
 }
 
 void CControlUI::SetMaxValue(int value)
 {
-    const QSignalBlocker blocker(m_widget.data());
-    WithRange(m_widget, [&](auto& range) { range.setMaximum(value); });
+    const QSignalBlocker blocker(widget_.data());
+    WithRange(widget_, [&](auto& range) { range.setMaximum(value); });
 }
 
 void CControlUI::SetMaxChar(int count)
 {
-    if (auto* edit = Cast<QLineEdit>(m_widget))
+    if (auto* edit = Cast<QLineEdit>(widget_))
         edit->setMaxLength(count);
 }
 
 void CControlUI::SetNumberOnly(bool numberOnly)
 {
-    auto* edit = Cast<QLineEdit>(m_widget);
+    auto* edit = Cast<QLineEdit>(widget_);
     if (!edit || edit->property(kNumberOnlyProperty).toBool() == numberOnly)
         return;
     edit->setProperty(kNumberOnlyProperty, numberOnly);
@@ -346,92 +346,92 @@ void CControlUI::SetNumberOnly(bool numberOnly)
 
 void CControlUI::SetReadOnly(bool readOnly)
 {
-    if (auto* edit = Cast<QLineEdit>(m_widget))
+    if (auto* edit = Cast<QLineEdit>(widget_))
         edit->setReadOnly(readOnly);
 }
 
 void CControlUI::SetBkColor(QRgb argb)
 {
-    SetStyle(m_widget, "kestrovaBkColor", CssColor(argb));
-    if (m_widget)
-        m_widget->setProperty("kestrovaBkArgb", argb);
+    SetStyle(widget_, "kestrovaBkColor", CssColor(argb));
+    if (widget_)
+        widget_->setProperty("kestrovaBkArgb", argb);
 }
 
 QRgb CControlUI::GetBkColor() const
 {
-    return m_widget ? m_widget->property("kestrovaBkArgb").toUInt() : 0;
+    return widget_ ? widget_->property("kestrovaBkArgb").toUInt() : 0;
 }
 
 void CControlUI::SetTextColor(QRgb argb)
 {
-    SetStyle(m_widget, "kestrovaTextColor", CssColor(argb));
+    SetStyle(widget_, "kestrovaTextColor", CssColor(argb));
 }
 
 void CControlUI::SetSelectedBkColor(QRgb argb)
 {
-    SetStyle(m_widget, "kestrovaCheckedBkColor", CssColor(argb));
+    SetStyle(widget_, "kestrovaCheckedBkColor", CssColor(argb));
 }
 
 void CControlUI::SetBkImage(const QString& file)
 {
-    if (!m_widget)
+    if (!widget_)
         return;
-    m_widget->setProperty(kBkImageProperty, file);
+    widget_->setProperty(kBkImageProperty, file);
     const QString path = file.isEmpty() ? QString() : CResourceManager::GetInstance().FindFile(file);
-    SetStyle(m_widget, "kestrovaBkImageUrl", path.isEmpty() ? QVariant() : QVariant(path));
+    SetStyle(widget_, "kestrovaBkImageUrl", path.isEmpty() ? QVariant() : QVariant(path));
 }
 
 QString CControlUI::GetBkImage() const
 {
-    return m_widget ? m_widget->property(kBkImageProperty).toString() : QString();
+    return widget_ ? widget_->property(kBkImageProperty).toString() : QString();
 }
 
 void CControlUI::SetForeImage(const QString& file)
 {
     const QString path = file.isEmpty() ? QString() : CResourceManager::GetInstance().FindFile(file);
-    if (auto* label = Cast<QLabel>(m_widget))
+    if (auto* label = Cast<QLabel>(widget_))
         label->setPixmap(path.isEmpty() ? QPixmap() : QPixmap(path));
-    else if (auto* button = Cast<QAbstractButton>(m_widget))
+    else if (auto* button = Cast<QAbstractButton>(widget_))
         button->setIcon(path.isEmpty() ? QIcon() : QIcon(path));
 }
 
 void CControlUI::SetBorderSize(int pixels)
 {
-    SetStyle(m_widget, "kestrovaBorderSize", pixels > 0 ? QVariant(pixels) : QVariant());
+    SetStyle(widget_, "kestrovaBorderSize", pixels > 0 ? QVariant(pixels) : QVariant());
 }
 
 void CControlUI::SetBorderColor(QRgb argb)
 {
-    SetStyle(m_widget, "kestrovaBorderColor", CssColor(argb));
+    SetStyle(widget_, "kestrovaBorderColor", CssColor(argb));
 }
 
 QString CControlUI::GetUserData() const
 {
-    return m_widget ? m_widget->property(kUserDataProperty).toString() : QString();
+    return widget_ ? widget_->property(kUserDataProperty).toString() : QString();
 }
 
 void CControlUI::SetUserData(const QString& data)
 {
-    if (m_widget)
-        m_widget->setProperty(kUserDataProperty, data);
+    if (widget_)
+        widget_->setProperty(kUserDataProperty, data);
 }
 
 void CControlUI::SetSelectColor(QRgb argb)
 {
-    if (auto* palette = Cast<CColorPaletteUI>(m_widget))
+    if (auto* palette = Cast<CColorPaletteUI>(widget_))
         palette->SetSelectColor(argb);
 }
 
 QRgb CControlUI::GetSelectColor() const
 {
-    auto* palette = Cast<CColorPaletteUI>(m_widget);
+    auto* palette = Cast<CColorPaletteUI>(widget_);
     return palette ? palette->GetSelectColor() : 0;
 }
 
 void CControlUI::SetFocus()
 {
-    if (m_widget)
-        m_widget->setFocus();
+    if (widget_)
+        widget_->setFocus();
 }
 
 CControlUI FindSubControlByName(QWidget* parent, const QString& name)

@@ -20,12 +20,12 @@
 class CControlUI {
 public:
     CControlUI() = default;
-    explicit CControlUI(QWidget* widget) : m_widget(widget) {}
+    explicit CControlUI(QWidget* widget) : widget_(widget) {}
 
-    explicit operator bool() const { return !m_widget.isNull(); }
-    QWidget* Widget() const { return m_widget.data(); }
+    explicit operator bool() const { return !widget_.isNull(); }
+    QWidget* Widget() const { return widget_.data(); }
     template <class T>
-    T* As() const { return qobject_cast<T*>(m_widget.data()); }
+    T* As() const { return qobject_cast<T*>(widget_.data()); }
 
     QString GetName() const;
     QString GetClass() const;  // meta class name ("QPushButton", "CColorPaletteUI")
@@ -90,7 +90,7 @@ public:
     void SetFocus();
 
 private:
-    QPointer<QWidget> m_widget;
+    QPointer<QWidget> widget_;
 };
 
 // Named child of parent (any depth); a false handle when missing.

@@ -22,10 +22,10 @@ namespace {
 class LayoutLoader : public QUiLoader {
 public:
     explicit LayoutLoader(IDialogBuilderCallback* callback)
-        : m_callback(callback)
+        : callback_(callback)
     {
         const QStringList qtClasses = availableWidgets();
-        m_qtClasses = QSet<QString>(qtClasses.begin(), qtClasses.end());
+        qtClasses_ = QSet<QString>(qtClasses.begin(), qtClasses.end());
     }
 
     QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override
@@ -42,15 +42,15 @@ public:
 private:
     QWidget* CreateByClass(const QString& className, QWidget* parent)
     {
-        if (m_qtClasses.contains(className))
+        if (qtClasses_.contains(className))
             return QUiLoader::createWidget(className, parent, {});
         if (QWidget* widget = CControlFactory::GetInstance().CreateControl(className, parent))
             return widget;
-        return m_callback ? m_callback->CreateControl(className, parent) : nullptr;
+        return callback_ ? callback_->CreateControl(className, parent) : nullptr;
     }
 
-    IDialogBuilderCallback* m_callback;
-    QSet<QString> m_qtClasses;
+    IDialogBuilderCallback* callback_;
+    QSet<QString> qtClasses_;
 };
 
 // QUiLoader loads every designer plugin of the library paths as it is

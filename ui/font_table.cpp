@@ -31,43 +31,43 @@ QFont CFontTable::Scaled(QFont font, int dpi)
 
 void CFontTable::AddFont(int id, const QString& face, int size, bool bold, bool underline, bool italic)
 {
-    m_fonts.insert(id, MakeFont(face, size, bold, underline, italic));
+    fonts_.insert(id, MakeFont(face, size, bold, underline, italic));
 }
 
 void CFontTable::SetDefaultFont(const QString& face, int size, bool bold, bool underline, bool italic)
 {
-    m_default = MakeFont(face, size, bold, underline, italic);
+    default_ = MakeFont(face, size, bold, underline, italic);
 }
 
 void CFontTable::RemoveAllFonts()
 {
-    m_fonts.clear();
-    m_default.reset();
+    fonts_.clear();
+    default_.reset();
 }
 
 bool CFontTable::HasFont(int id) const
 {
-    return m_fonts.contains(id);
+    return fonts_.contains(id);
 }
 
 QFont CFontTable::GetFont(int id, int dpi) const
 {
-    const auto font = m_fonts.constFind(id);
-    if (font != m_fonts.constEnd())
+    const auto font = fonts_.constFind(id);
+    if (font != fonts_.constEnd())
         return Scaled(*font, dpi);
-    return m_default ? Scaled(*m_default, dpi) : QApplication::font();
+    return default_ ? Scaled(*default_, dpi) : QApplication::font();
 }
 
 void CFontTable::ApplyFonts(QWidget* root, int dpi) const
 {
     if (!root)
         return;
-    if (m_default)
-        root->setFont(Scaled(*m_default, dpi));
+    if (default_)
+        root->setFont(Scaled(*default_, dpi));
     for (QWidget* widget : root->findChildren<QWidget*>()) {
         bool isNumber = false;
         const int id = widget->property(kFontIdProperty).toInt(&isNumber);
-        if (isNumber && m_fonts.contains(id))
-            widget->setFont(Scaled(m_fonts.value(id), dpi));
+        if (isNumber && fonts_.contains(id))
+            widget->setFont(Scaled(fonts_.value(id), dpi));
     }
 }

@@ -35,6 +35,6 @@ private:
     static QFont MakeFont(const QString& face, int size, bool bold, bool underline, bool italic);
     static QFont Scaled(QFont font, int dpi);
 
-    QHash<int, QFont> m_fonts;
-    std::optional<QFont> m_default;
+    QHash<int, QFont> fonts_;
+    std::optional<QFont> default_;
 };

@@ -38,7 +38,7 @@ bool CMenuWnd::Init(WindowImplBase* owner, const QString& layout, QPoint point, 
         delete built;
         return false;
     }
-    m_menu = menu;
+    menu_ = menu;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     // The owner as the connection's context: a choice after it is gone reaches nobody.
     QObject::connect(menu, &QMenu::triggered, owner,
@@ -49,12 +49,12 @@ bool CMenuWnd::Init(WindowImplBase* owner, const QString& layout, QPoint point, 
 
 void CMenuWnd::Close()
 {
-    if (m_menu)
-        m_menu->close();
-    m_menu = nullptr;
+    if (menu_)
+        menu_->close();
+    menu_ = nullptr;
 }
 
 bool CMenuWnd::IsOpen() const
 {
-    return m_menu && m_menu->isVisible();
+    return menu_ && menu_->isVisible();
 }

@@ -39,8 +39,8 @@ public:
               Align align = kAlignLeftTop);
     void Close();
     bool IsOpen() const;
-    QMenu* Menu() const { return m_menu.data(); }
+    QMenu* Menu() const { return menu_.data(); }
 
 private:
-    QPointer<QMenu> m_menu;
+    QPointer<QMenu> menu_;
 };

@@ -149,20 +149,20 @@ void HookOne(QWidget* widget)
 
 bool CNotifyPump::AddVirtualWnd(const QString& name, CNotifyPump* pump)
 {
-    if (name.isEmpty() || !pump || m_virtualWnds.contains(name))
+    if (name.isEmpty() || !pump || virtualWnds_.contains(name))
         return false;
-    m_virtualWnds.insert(name, pump);
+    virtualWnds_.insert(name, pump);
     return true;
 }
 
 bool CNotifyPump::RemoveVirtualWnd(const QString& name)
 {
-    return m_virtualWnds.remove(name) > 0;
+    return virtualWnds_.remove(name) > 0;
 }
 
 bool CNotifyPump::NotifyPump(TNotifyUI& msg)
 {
-    CNotifyPump* pump = m_virtualWnds.value(msg.sVirtualWnd, nullptr);
+    CNotifyPump* pump = virtualWnds_.value(msg.sVirtualWnd, nullptr);
     if (!pump)
         return false;
     pump->OnPumpNotify(msg);

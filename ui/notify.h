@@ -60,7 +60,7 @@ protected:
     virtual void OnPumpNotify(TNotifyUI&) {}
 
 private:
-    QMap<QString, CNotifyPump*> m_virtualWnds;
+    QMap<QString, CNotifyPump*> virtualWnds_;
 };
 
 // Raises a notification from a control: it goes to the window that holds

@@ -54,29 +54,29 @@ CResourceManager& CResourceManager::GetInstance()
 
 void CResourceManager::SetResourcePath(const QString& folder)
 {
-    m_folder = NormalisedRelative(folder);
-    if (!m_folder.isEmpty() && !m_folder.endsWith(QLatin1Char('/')))
-        m_folder += QLatin1Char('/');
+    folder_ = NormalisedRelative(folder);
+    if (!folder_.isEmpty() && !folder_.endsWith(QLatin1Char('/')))
+        folder_ += QLatin1Char('/');
 }
 
 QString CResourceManager::GetResourcePath() const
 {
-    return m_folder;
+    return folder_;
 }
 
 bool CResourceManager::LoadResource(const QString& indexFile)
 {
-    m_index.clear();
-    return ReadPairs(m_folder + indexFile, QStringLiteral("Item"), QStringLiteral("name"),
-                     QStringLiteral("path"), m_index, true);
+    index_.clear();
+    return ReadPairs(folder_ + indexFile, QStringLiteral("Item"), QStringLiteral("name"),
+                     QStringLiteral("path"), index_, true);
 }
 
 QString CResourceManager::FindFile(const QString& nameOrPath) const
 {
     if (nameOrPath.isEmpty())
         return {};
-    const QString relative = NormalisedRelative(m_index.value(nameOrPath.toLower(), nameOrPath));
-    const QString path = QFileInfo(relative).isAbsolute() ? relative : m_folder + relative;
+    const QString relative = NormalisedRelative(index_.value(nameOrPath.toLower(), nameOrPath));
+    const QString path = QFileInfo(relative).isAbsolute() ? relative : folder_ + relative;
     return QFileInfo(path).isFile() ? path : QString();
 }
 
@@ -90,12 +90,12 @@ bool CResourceManager::LoadLanguage(const QString& nameOrPath)
     const QString file = FindFile(nameOrPath);
     if (file.isEmpty())
         return false;
-    if (const auto readAhead = m_textsReadAhead.constFind(file); readAhead != m_textsReadAhead.cend()) {
-        m_texts = *readAhead;
-        m_textsReadAhead.erase(readAhead);
+    if (const auto readAhead = textsReadAhead_.constFind(file); readAhead != textsReadAhead_.cend()) {
+        texts_ = *readAhead;
+        textsReadAhead_.erase(readAhead);
         return true;
     }
-    return ReadTexts(file, m_texts);
+    return ReadTexts(file, texts_);
 }
 
 bool CResourceManager::ReadLanguageAhead(const QString& nameOrPath)
@@ -104,28 +104,28 @@ bool CResourceManager::ReadLanguageAhead(const QString& nameOrPath)
     QHash<QString, QString> texts;
     if (file.isEmpty() || !ReadTexts(file, texts))
         return false;
-    m_textsReadAhead.insert(file, std::move(texts));
+    textsReadAhead_.insert(file, std::move(texts));
     return true;
 }
 
 void CResourceManager::SetLanguage(const QString& languageName)
 {
-    m_language = languageName;
+    language_ = languageName;
 }
 
 QString CResourceManager::GetLanguage() const
 {
-    return m_language;
+    return language_;
 }
 
 QString CResourceManager::GetText(const QString& identifier) const
 {
-    return m_texts.value(identifier, identifier);
+    return texts_.value(identifier, identifier);
 }
 
 bool CResourceManager::HasText(const QString& identifier) const
 {
-    return m_texts.contains(identifier);
+    return texts_.contains(identifier);
 }
 
 void CResourceManager::ReloadText(QWidget* root)
@@ -140,8 +140,8 @@ void CResourceManager::ReloadText(QWidget* root)
 
 void CResourceManager::Release()
 {
-    m_index.clear();
-    m_texts.clear();
-    m_textsReadAhead.clear();
-    m_language.clear();
+    index_.clear();
+    texts_.clear();
+    textsReadAhead_.clear();
+    language_.clear();
 }

@@ -52,9 +52,9 @@ public:
 private:
     CResourceManager() = default;
 
-    QString m_folder;
-    QHash<QString, QString> m_index;  // lower-case name -> relative path
-    QHash<QString, QString> m_texts;
-    QHash<QString, QHash<QString, QString>> m_textsReadAhead;  // by full path
-    QString m_language;
+    QString folder_;
+    QHash<QString, QString> index_;  // lower-case name -> relative path
+    QHash<QString, QString> texts_;
+    QHash<QString, QHash<QString, QString>> textsReadAhead_;  // by full path
+    QString language_;
 };

@@ -38,26 +38,26 @@ bool CTrayIcon::CreateTrayIcon(WindowImplBase* owner, const QIcon& icon, const Q
     DeleteTrayIcon();
     if (!owner)
         return false;
-    m_icon = new QSystemTrayIcon(icon, owner);
-    m_icon->setToolTip(tip);
+    icon_ = new QSystemTrayIcon(icon, owner);
+    icon_->setToolTip(tip);
     const WindowHandle window = owner->GetHWND();
-    QObject::connect(m_icon, &QSystemTrayIcon::activated, m_icon,
+    QObject::connect(icon_, &QSystemTrayIcon::activated, icon_,
                      [window, callbackMessage, id](QSystemTrayIcon::ActivationReason reason) {
                          if (const LPARAM mouse = MouseMessageOf(reason))
                              SendWindowMessage(window, callbackMessage, id, mouse);
                      });
-    m_icon->show();
+    icon_->show();
     return true;
 }
 
 void CTrayIcon::DeleteTrayIcon()
 {
-    delete m_icon.data();
-    m_icon = nullptr;
+    delete icon_.data();
+    icon_ = nullptr;
 }
 
 void CTrayIcon::SetTooltipText(const QString& tip)
 {
-    if (m_icon)
-        m_icon->setToolTip(tip);
+    if (icon_)
+        icon_->setToolTip(tip);
 }

@@ -23,9 +23,9 @@ public:
     bool CreateTrayIcon(WindowImplBase* owner, const QIcon& icon, const QString& tip,
                         UINT callbackMessage, UINT id = 0);
     void DeleteTrayIcon();
-    bool IsCreated() const { return !m_icon.isNull(); }
+    bool IsCreated() const { return !icon_.isNull(); }
     void SetTooltipText(const QString& tip);
 
 private:
-    QPointer<QSystemTrayIcon> m_icon;
+    QPointer<QSystemTrayIcon> icon_;
 };

@@ -14,17 +14,17 @@
 #include <QVBoxLayout>
 
 WindowImplBase::WindowImplBase(bool topLevel)
-    : QWidget(nullptr, Qt::Window), m_endpoint(new CMessageEndpoint(*this, topLevel))
+    : QWidget(nullptr, Qt::Window), endpoint_(new CMessageEndpoint(*this, topLevel))
 {
-    m_endpoint->setParent(this);
+    endpoint_->setParent(this);
 }
 
 WindowImplBase::~WindowImplBase()
 {
     // Senders waiting on this window return before anything else goes.
-    m_endpoint->Close();
-    if (m_modalLoop)
-        m_modalLoop->quit();
+    endpoint_->Close();
+    if (modalLoop_)
+        modalLoop_->quit();
 }
 
 bool WindowImplBase::Create(QWidget* parent, const QString& title)
@@ -33,45 +33,45 @@ bool WindowImplBase::Create(QWidget* parent, const QString& title)
         setParent(parent, windowFlags() | Qt::Dialog);
     setObjectName(GetWindowClassName());
     setWindowTitle(title);
-    m_root = CDialogBuilder::Create(GetSkinFile(), this, this);
-    if (m_root) {
-        m_root->setWindowFlags(Qt::Widget);  // a layout drawn as a QDialog still fills this window
+    root_ = CDialogBuilder::Create(GetSkinFile(), this, this);
+    if (root_) {
+        root_->setWindowFlags(Qt::Widget);  // a layout drawn as a QDialog still fills this window
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
-        layout->addWidget(m_root);
-        m_layoutSize = m_root->size();
-        m_baseFontSize = m_root->font().pointSizeF();
-        resize(m_layoutSize);
+        layout->addWidget(root_);
+        layoutSize_ = root_->size();
+        baseFontSize_ = root_->font().pointSizeF();
+        resize(layoutSize_);
         ApplyFonts();
     }
     InitWindow();
     QTimer::singleShot(0, this, [this] {
-        if (!m_closed)
-            SendNotify(m_root ? static_cast<QObject*>(m_root) : this, QStringLiteral("windowinit"));
+        if (!closed_)
+            SendNotify(root_ ? static_cast<QObject*>(root_) : this, QStringLiteral("windowinit"));
     });
-    return m_root != nullptr;
+    return root_ != nullptr;
 }
 
 int WindowImplBase::ShowModal()
 {
-    if (m_closed || m_modalLoop)
+    if (closed_ || modalLoop_)
         return IDCANCEL;
     setWindowModality(Qt::ApplicationModal);
     show();
     QEventLoop loop;
-    m_modalLoop = &loop;
+    modalLoop_ = &loop;
     QPointer<WindowImplBase> self(this);
     loop.exec();
     if (!self)  // deleted while modal
         return IDCANCEL;
-    m_modalLoop = nullptr;
-    return m_closeCode;
+    modalLoop_ = nullptr;
+    return closeCode_;
 }
 
 void WindowImplBase::ShowWindow(bool show, bool takeFocus)
 {
-    if (m_closed)
+    if (closed_)
         return;
     setVisible(show);
     if (show && takeFocus) {
@@ -97,34 +97,34 @@ void WindowImplBase::CenterWindow()
 
 void WindowImplBase::Close(int code)
 {
-    if (m_closed)
+    if (closed_)
         return;
-    m_closed = true;
-    m_closeCode = code;
-    m_endpoint->Close();
-    for (const TimerSlot& slot : std::as_const(m_timers))
+    closed_ = true;
+    closeCode_ = code;
+    endpoint_->Close();
+    for (const TimerSlot& slot : std::as_const(timers_))
         delete slot.timer;
-    m_timers.clear();
+    timers_.clear();
     bool handled = false;
     HandleMessage(WM_DESTROY, 0, 0, handled);
     hide();
-    if (m_modalLoop)
-        m_modalLoop->quit();
+    if (modalLoop_)
+        modalLoop_->quit();
     OnFinalMessage();
 }
 
 WindowHandle WindowImplBase::GetHWND() const
 {
-    return m_endpoint->Handle();
+    return endpoint_->Handle();
 }
 
 CControlUI WindowImplBase::FindControl(const QString& name) const
 {
-    if (!m_root || name.isEmpty())
+    if (!root_ || name.isEmpty())
         return {};
-    if (m_root->objectName() == name)
-        return CControlUI(m_root);
-    return ::FindSubControlByName(m_root, name);
+    if (root_->objectName() == name)
+        return CControlUI(root_);
+    return ::FindSubControlByName(root_, name);
 }
 
 CControlUI WindowImplBase::FindSubControlByName(QWidget* parent, const QString& name) const
@@ -139,41 +139,41 @@ CControlUI WindowImplBase::FindSubControlByName(const CControlUI& parent, const 
 
 void WindowImplBase::AddNotifier(INotifyUI* notifier)
 {
-    if (notifier && notifier != this && !m_notifiers.contains(notifier))
-        m_notifiers.append(notifier);
+    if (notifier && notifier != this && !notifiers_.contains(notifier))
+        notifiers_.append(notifier);
 }
 
 void WindowImplBase::RemoveNotifier(INotifyUI* notifier)
 {
-    m_notifiers.removeAll(notifier);
+    notifiers_.removeAll(notifier);
 }
 
 void WindowImplBase::DeliverNotify(TNotifyUI& msg)
 {
-    if (m_closed)
+    if (closed_)
         return;
     QPointer<WindowImplBase> self(this);
     Notify(msg);
     // A notifier may go (or close the window) while the list is walked.
-    const QList<INotifyUI*> notifiers = m_notifiers;
+    const QList<INotifyUI*> notifiers = notifiers_;
     for (INotifyUI* notifier : notifiers) {
-        if (!self || m_closed)
+        if (!self || closed_)
             return;
-        if (m_notifiers.contains(notifier))
+        if (notifiers_.contains(notifier))
             notifier->Notify(msg);
     }
 }
 
 bool WindowImplBase::SetTimer(UINT id, UINT elapseMs, QWidget* control)
 {
-    if (m_closed)
+    if (closed_)
         return false;
-    auto it = m_timers.find(id);
-    if (it == m_timers.end()) {
+    auto it = timers_.find(id);
+    if (it == timers_.end()) {
         auto* timer = new QTimer(this);
         timer->setSingleShot(true);
         connect(timer, &QTimer::timeout, this, [this, id] { OnTimerExpired(id); });
-        it = m_timers.insert(id, TimerSlot{timer, {}});
+        it = timers_.insert(id, TimerSlot{timer, {}});
     }
     it->control = control;
     it->timer->start(static_cast<int>(elapseMs));
@@ -182,45 +182,45 @@ bool WindowImplBase::SetTimer(UINT id, UINT elapseMs, QWidget* control)
 
 bool WindowImplBase::KillTimer(UINT id)
 {
-    auto it = m_timers.find(id);
-    if (it == m_timers.end())
+    auto it = timers_.find(id);
+    if (it == timers_.end())
         return false;
     delete it->timer;
-    m_timers.erase(it);
+    timers_.erase(it);
     return true;
 }
 
 bool WindowImplBase::IsTimerRunning(UINT id) const
 {
-    return m_timers.contains(id);
+    return timers_.contains(id);
 }
 
 void WindowImplBase::OnTimerExpired(UINT id)
 {
-    auto it = m_timers.find(id);
-    if (it == m_timers.end())
+    auto it = timers_.find(id);
+    if (it == timers_.end())
         return;
     QObject* sender = it->control ? static_cast<QObject*>(it->control.data())
-                                  : (m_root ? static_cast<QObject*>(m_root) : this);
+                                  : (root_ ? static_cast<QObject*>(root_) : this);
     it->timer->deleteLater();
-    m_timers.erase(it);
+    timers_.erase(it);
     TNotifyUI msg{QStringLiteral("timer"), sender, id, 0, {}};
     DeliverNotify(msg);
 }
 
 void WindowImplBase::SetDPI(int dpi)
 {
-    m_dpi = ValidDpi(dpi);
-    if (!m_root)
+    dpi_ = ValidDpi(dpi);
+    if (!root_)
         return;
-    if (m_baseFontSize > 0) {
-        QFont font = m_root->font();
-        font.setPointSizeF(m_baseFontSize * m_dpi / kDefaultDpi);
-        m_root->setFont(font);
+    if (baseFontSize_ > 0) {
+        QFont font = root_->font();
+        font.setPointSizeF(baseFontSize_ * dpi_ / kDefaultDpi);
+        root_->setFont(font);
     }
     ApplyFonts();
-    if (m_layoutSize.isValid())
-        resize(ScaleValue(m_layoutSize.width()), ScaleValue(m_layoutSize.height()));
+    if (layoutSize_.isValid())
+        resize(ScaleValue(layoutSize_.width()), ScaleValue(layoutSize_.height()));
 }
 
 void WindowImplBase::SetAllDPI(int dpi)
@@ -233,12 +233,12 @@ void WindowImplBase::SetAllDPI(int dpi)
 
 void WindowImplBase::ApplyFonts()
 {
-    CFontTable::GetInstance().ApplyFonts(m_root, m_dpi);
+    CFontTable::GetInstance().ApplyFonts(root_, dpi_);
 }
 
 int WindowImplBase::ScaleValue(int value) const
 {
-    return ScaleForDpi(value, m_dpi);
+    return ScaleForDpi(value, dpi_);
 }
 
 bool WindowImplBase::ApplyStyleSheet(const QString& nameOrPath)
@@ -271,7 +271,7 @@ QWidget* WindowImplBase::CreateControl(const QString&, QWidget*)
 void WindowImplBase::closeEvent(QCloseEvent* event)
 {
     event->ignore();
-    if (m_closed)
+    if (closed_)
         return;
     bool handled = false;
     HandleMessage(WM_CLOSE, 0, 0, handled);
@@ -282,8 +282,8 @@ void WindowImplBase::closeEvent(QCloseEvent* event)
 void WindowImplBase::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (m_root && !m_closed)
-        SendNotify(m_root, QStringLiteral("windowsize"));
+    if (root_ && !closed_)
+        SendNotify(root_, QStringLiteral("windowsize"));
 }
 
 LRESULT WindowImplBase::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam)

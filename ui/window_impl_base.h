@@ -53,14 +53,14 @@ public:
     void ShowWindow(bool show = true, bool takeFocus = true);
     void CenterWindow();  // over the owner, or the screen without one
     void Close(int code = IDOK);
-    bool IsClosed() const { return m_closed; }
+    bool IsClosed() const { return closed_; }
     // Another language was applied: a window that shows texts shows them again.
     virtual void OnLanguageChanged() {}
 
     WindowHandle GetHWND() const;  // for PostWindowMessage / SendWindowMessage
 
     // Lookup.
-    QWidget* GetRoot() const { return m_root; }
+    QWidget* GetRoot() const { return root_; }
     CControlUI FindControl(const QString& name) const;
     CControlUI FindSubControlByName(QWidget* parent, const QString& name) const;
     CControlUI FindSubControlByName(const CControlUI& parent, const QString& name) const;
@@ -79,7 +79,7 @@ public:
     // DPI: allowed values only (others become 96). Scales the layout's size
     // and fonts relative to 96.
     void SetDPI(int dpi);
-    int GetDPI() const { return m_dpi; }
+    int GetDPI() const { return dpi_; }
     static void SetAllDPI(int dpi);  // every window of the program
     int ScaleValue(int value) const;
     // Takes the shared fonts (CFontTable) again, at this window's DPI.
@@ -110,18 +110,18 @@ private:
     LRESULT OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnTimerExpired(UINT id);
 
-    CMessageEndpoint* m_endpoint;
-    QWidget* m_root = nullptr;
-    QSize m_layoutSize;
-    QList<INotifyUI*> m_notifiers;
+    CMessageEndpoint* endpoint_;
+    QWidget* root_ = nullptr;
+    QSize layoutSize_;
+    QList<INotifyUI*> notifiers_;
     struct TimerSlot {
         QTimer* timer;
         QPointer<QWidget> control;
     };
-    QHash<UINT, TimerSlot> m_timers;
-    QEventLoop* m_modalLoop = nullptr;
-    int m_closeCode = IDCANCEL;
-    bool m_closed = false;
-    int m_dpi = 96;
-    qreal m_baseFontSize = 0;
+    QHash<UINT, TimerSlot> timers_;
+    QEventLoop* modalLoop_ = nullptr;
+    int closeCode_ = IDCANCEL;
+    bool closed_ = false;
+    int dpi_ = 96;
+    qreal baseFontSize_ = 0;
 };

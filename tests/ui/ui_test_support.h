@@ -39,7 +39,7 @@ struct SeenMessage {
 
 class TestWindow : public WindowImplBase {
 public:
-    explicit TestWindow(QString layout = QStringLiteral("XML_TEST_MAIN")) : m_layout(std::move(layout)) {}
+    explicit TestWindow(QString layout = QStringLiteral("XML_TEST_MAIN")) : layout_(std::move(layout)) {}
 
     std::vector<SeenNotify> notifies;
     std::vector<SeenMessage> messages;
@@ -56,7 +56,7 @@ public:
     }
 
 protected:
-    QString GetSkinFile() override { return m_layout; }
+    QString GetSkinFile() override { return layout_; }
     QString GetWindowClassName() const override { return QStringLiteral("TestWnd"); }
 
     void Notify(TNotifyUI& msg) override
@@ -90,7 +90,7 @@ protected:
     }
 
 private:
-    QString m_layout;
+    QString layout_;
 };
 
 inline void UseTestSkin()

@@ -88,23 +88,23 @@ void CChartViewUI::SetAttribute(const QString& name, const QString& value)
 {
     if (name == QLatin1String("view")) {
         if (value == QLatin1String("pie"))
-            m_view = View::Pie;
+            view_ = View::Pie;
         else if (value == QLatin1String("histpgram") || value == QLatin1String("histogram"))
-            m_view = View::Histogram;
+            view_ = View::Histogram;
     } else if (name == QLatin1String("shadowimage")) {
-        m_shadowImage = value;
+        shadowImage_ = value;
     } else if (name == QLatin1String("shadowimageheight")) {
-        m_shadowImageHeight = std::max(0, ParseInt(value, m_shadowImageHeight));
+        shadowImageHeight_ = std::max(0, ParseInt(value, shadowImageHeight_));
     } else if (name == QLatin1String("pillarimage")) {
-        m_pillarImage = value;
+        pillarImage_ = value;
     } else if (name == QLatin1String("pillarimagewidth")) {
-        m_pillarImageWidth = std::max(0, ParseInt(value, m_pillarImageWidth));
+        pillarImageWidth_ = std::max(0, ParseInt(value, pillarImageWidth_));
     } else if (name == QLatin1String("showtext")) {
-        m_showText = IsTrueAttribute(value);
+        showText_ = IsTrueAttribute(value);
     } else if (name == QLatin1String("showhtml")) {
-        m_showHtml = IsTrueAttribute(value);
+        showHtml_ = IsTrueAttribute(value);
     } else if (name == QLatin1String("font")) {
-        m_font = ParseInt(value, m_font);
+        font_ = ParseInt(value, font_);
     } else {
         return;
     }
@@ -113,13 +113,13 @@ void CChartViewUI::SetAttribute(const QString& name, const QString& value)
 
 void CChartViewUI::AddItem(const QString& name, double value)
 {
-    m_items.push_back({name, value});
+    items_.push_back({name, value});
     update();
 }
 
 void CChartViewUI::RemoveAllItems()
 {
-    m_items.clear();
+    items_.clear();
     update();
 }
 
@@ -127,7 +127,7 @@ void CChartViewUI::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (m_view == View::Pie)
+    if (view_ == View::Pie)
         PaintPie(painter);
     else
         PaintHistogram(painter);
@@ -135,16 +135,16 @@ void CChartViewUI::paintEvent(QPaintEvent*)
 
 QFont CChartViewUI::NameFont() const
 {
-    if (m_font < 0)
+    if (font_ < 0)
         return font();
     const WindowImplBase* window = OwnerWindow(this);
-    return CFontTable::GetInstance().GetFont(m_font, window ? window->GetDPI() : kDefaultDpi);
+    return CFontTable::GetInstance().GetFont(font_, window ? window->GetDPI() : kDefaultDpi);
 }
 
 void CChartViewUI::DrawName(QPainter& painter, const QRect& rect, const QString& name, int flags)
 {
     const QRgb color = palette().color(foregroundRole()).rgba();
-    if (m_showHtml)
+    if (showHtml_)
         CRenderEngine::DrawHtmlText(painter, rect, name, color, NameFont());
     else
         CRenderEngine::DrawText(painter, rect, name, color, NameFont(), flags | Qt::TextSingleLine);
@@ -152,8 +152,8 @@ void CChartViewUI::DrawName(QPainter& painter, const QRect& rect, const QString&
 
 void CChartViewUI::PaintPie(QPainter& painter)
 {
-    const std::vector<TPieSlice> slices = PieSlices(m_items);
-    const int legendWidth = m_showText ? kLegendWidth : 0;
+    const std::vector<TPieSlice> slices = PieSlices(items_);
+    const int legendWidth = showText_ ? kLegendWidth : 0;
     const int diameter = std::min(width() - legendWidth - 2 * kMargin, height() - 2 * kMargin);
     if (slices.empty() || diameter <= 0)
         return;
@@ -169,35 +169,35 @@ void CChartViewUI::PaintPie(QPainter& painter)
         painter.drawPie(pie, qRound(-slices[i].startDegrees * kQtAngleUnit),
                         qRound(-slices[i].sweepDegrees * kQtAngleUnit));
     }
-    if (!m_showText)
+    if (!showText_)
         return;
-    const int rows = static_cast<int>(m_items.size());
+    const int rows = static_cast<int>(items_.size());
     int y = std::max(kMargin, (height() - rows * kLegendRowPitch) / 2);
     const int squareX = pie.right() + 1 + 2 * kMargin;
-    for (size_t i = 0; i < m_items.size(); ++i, y += kLegendRowPitch) {
+    for (size_t i = 0; i < items_.size(); ++i, y += kLegendRowPitch) {
         painter.fillRect(QRect(squareX, y, kLegendSquare, kLegendSquare), ChartSliceColor(i));
         const int textX = squareX + kLegendSquare + kLegendGap;
-        DrawName(painter, QRect(textX, y, width() - textX, kLegendSquare), m_items[i].name,
+        DrawName(painter, QRect(textX, y, width() - textX, kLegendSquare), items_[i].name,
                  Qt::AlignLeft | Qt::AlignVCenter);
     }
 }
 
 void CChartViewUI::PaintHistogram(QPainter& painter)
 {
-    const int band = m_showText ? kLabelBand : 0;
-    const QRect shadow(0, height() - band - m_shadowImageHeight, width(), m_shadowImageHeight);
-    if (!m_shadowImage.isEmpty() && !shadow.isEmpty() && !CRenderEngine::DrawImageString(painter, shadow, m_shadowImage))
-        m_shadowImage.clear();
-    const QRect area(0, 0, width(), height() - band - m_shadowImageHeight);
-    const std::vector<QRect> bars = HistogramBars(area, m_items, m_pillarImageWidth);
+    const int band = showText_ ? kLabelBand : 0;
+    const QRect shadow(0, height() - band - shadowImageHeight_, width(), shadowImageHeight_);
+    if (!shadowImage_.isEmpty() && !shadow.isEmpty() && !CRenderEngine::DrawImageString(painter, shadow, shadowImage_))
+        shadowImage_.clear();
+    const QRect area(0, 0, width(), height() - band - shadowImageHeight_);
+    const std::vector<QRect> bars = HistogramBars(area, items_, pillarImageWidth_);
     for (size_t i = 0; i < bars.size(); ++i) {
-        if (!m_pillarImage.isEmpty() && !CRenderEngine::DrawImageString(painter, bars[i], m_pillarImage))
-            m_pillarImage.clear();
-        if (m_pillarImage.isEmpty())
+        if (!pillarImage_.isEmpty() && !CRenderEngine::DrawImageString(painter, bars[i], pillarImage_))
+            pillarImage_.clear();
+        if (pillarImage_.isEmpty())
             painter.fillRect(bars[i], palette().color(QPalette::Highlight));
-        if (m_showText) {
+        if (showText_) {
             const QRect label(bars[i].center().x() - kLegendWidth / 2, height() - band, kLegendWidth, band);
-            DrawName(painter, label, m_items[i].name, Qt::AlignHCenter | Qt::AlignVCenter);
+            DrawName(painter, label, items_[i].name, Qt::AlignHCenter | Qt::AlignVCenter);
         }
     }
 }

@@ -40,8 +40,8 @@ public:
 
     void AddItem(const QString& name, double value);
     void RemoveAllItems();
-    const std::vector<TChartItem>& GetItems() const { return m_items; }
-    View GetView() const { return m_view; }
+    const std::vector<TChartItem>& GetItems() const { return items_; }
+    View GetView() const { return view_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -52,15 +52,15 @@ private:
     void DrawName(QPainter& painter, const QRect& rect, const QString& name, int flags);
     QFont NameFont() const;
 
-    std::vector<TChartItem> m_items;
-    View m_view = View::Pie;
-    QString m_shadowImage;
-    int m_shadowImageHeight = 0;
-    QString m_pillarImage;
-    int m_pillarImageWidth = 0;
-    bool m_showText = true;
-    bool m_showHtml = false;
-    int m_font = -1;
+    std::vector<TChartItem> items_;
+    View view_ = View::Pie;
+    QString shadowImage_;
+    int shadowImageHeight_ = 0;
+    QString pillarImage_;
+    int pillarImageWidth_ = 0;
+    bool showText_ = true;
+    bool showHtml_ = false;
+    int font_ = -1;
 };
 
 // The slices of the values in order, the first from 0 degrees. A value

@@ -20,18 +20,18 @@ CComboEditContainerElementUI::CComboEditContainerElementUI(QWidget* parent) : QW
     if (QWidget* content =
             CDialogBuilder::Create(QStringLiteral("XML\\CustomControlXML\\ComboEditElementItem.xml"), nullptr, this))
         layout->addWidget(content);
-    m_text1 = FindSubControlByName(this, QStringLiteral("text1"));
-    m_text2 = FindSubControlByName(this, QStringLiteral("text2"));
-    m_delayEdit = FindSubControlByName(this, QStringLiteral("delay_edit"));
+    text1_ = FindSubControlByName(this, QStringLiteral("text1"));
+    text2_ = FindSubControlByName(this, QStringLiteral("text2"));
+    delayEdit_ = FindSubControlByName(this, QStringLiteral("delay_edit"));
     WatchChanges();
 }
 
 void CComboEditContainerElementUI::WatchChanges()
 {
     for (QAbstractButton* option : findChildren<QAbstractButton*>())
-        connect(option, &QAbstractButton::toggled, this, [this] { m_changed = true; });
-    if (auto* edit = m_delayEdit.As<QLineEdit>())
-        connect(edit, &QLineEdit::returnPressed, this, [this] { m_changed = true; });
+        connect(option, &QAbstractButton::toggled, this, [this] { changed_ = true; });
+    if (auto* edit = delayEdit_.As<QLineEdit>())
+        connect(edit, &QLineEdit::returnPressed, this, [this] { changed_ = true; });
 }
 
 bool CComboEditContainerElementUI::Activate()

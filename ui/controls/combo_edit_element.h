@@ -16,11 +16,11 @@ class CComboEditContainerElementUI : public QWidget {
 public:
     explicit CComboEditContainerElementUI(QWidget* parent = nullptr);
 
-    CControlUI GetText1() const { return m_text1; }
-    CControlUI GetText2() const { return m_text2; }
-    CControlUI GetDelayEdit() const { return m_delayEdit; }
-    bool IsChanged() const { return m_changed; }
-    void SetChanged(bool changed) { m_changed = changed; }
+    CControlUI GetText1() const { return text1_; }
+    CControlUI GetText2() const { return text2_; }
+    CControlUI GetDelayEdit() const { return delayEdit_; }
+    bool IsChanged() const { return changed_; }
+    void SetChanged(bool changed) { changed_ = changed; }
 
     // Raises "itemactivate" when enabled.
     bool Activate();
@@ -35,8 +35,8 @@ private:
     void WatchChanges();
     void SelectRow(bool toggle);
 
-    CControlUI m_text1;
-    CControlUI m_text2;
-    CControlUI m_delayEdit;
-    bool m_changed = false;
+    CControlUI text1_;
+    CControlUI text2_;
+    CControlUI delayEdit_;
+    bool changed_ = false;
 };

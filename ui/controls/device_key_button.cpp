@@ -12,9 +12,9 @@ CDeviceKeyButtonUI::CDeviceKeyButtonUI(QWidget* parent) : CAttributedUI<QPushBut
 void CDeviceKeyButtonUI::SetAttribute(const QString& name, const QString& value)
 {
     if (name == QLatin1String("lightimage"))
-        m_lightImage = value;
+        lightImage_ = value;
     else if (name == QLatin1String("keysetimage"))
-        m_keysetImage = value;
+        keysetImage_ = value;
     else
         return;
     update();
@@ -23,26 +23,26 @@ void CDeviceKeyButtonUI::SetAttribute(const QString& name, const QString& value)
 void CDeviceKeyButtonUI::SetKeyLight(QRgb color, int level, bool shown)
 {
     RunOnControlThread(this, [this, color, level, shown] {
-        m_lightColor = color;
-        m_lightLevel = level;
-        m_lightShown = shown;
+        lightColor_ = color;
+        lightLevel_ = level;
+        lightShown_ = shown;
         update();
     });
 }
 
 void CDeviceKeyButtonUI::SetKeysetImageHidden(bool hidden)
 {
-    if (m_keysetImageHidden == hidden)
+    if (keysetImageHidden_ == hidden)
         return;
-    m_keysetImageHidden = hidden;
+    keysetImageHidden_ = hidden;
     update();
 }
 
 void CDeviceKeyButtonUI::SetDragSelected(bool selected)
 {
-    if (m_dragSelected == selected)
+    if (dragSelected_ == selected)
         return;
-    m_dragSelected = selected;
+    dragSelected_ = selected;
     // The style sheet reads the property only when the widget is polished again.
     style()->unpolish(this);
     style()->polish(this);
@@ -53,10 +53,10 @@ void CDeviceKeyButtonUI::paintEvent(QPaintEvent* event)
 {
     QPushButton::paintEvent(event);
     QPainter painter(this);
-    if (m_lightShown)
-        CRenderEngine::DrawImageString(painter, rect(), m_lightImage, m_lightColor, m_lightLevel, m_lightShown);
-    if (!m_keysetImageHidden)
-        CRenderEngine::DrawImageString(painter, rect(), m_keysetImage);
+    if (lightShown_)
+        CRenderEngine::DrawImageString(painter, rect(), lightImage_, lightColor_, lightLevel_, lightShown_);
+    if (!keysetImageHidden_)
+        CRenderEngine::DrawImageString(painter, rect(), keysetImage_);
 }
 
 void CDeviceKeyButtonUI::mouseDoubleClickEvent(QMouseEvent* event)

@@ -25,29 +25,29 @@ public:
     // color: ARGB (alpha ignored); level: 0..255. Callable from a worker
     // thread while the button lives: the change is posted to the UI thread.
     void SetKeyLight(QRgb color, int level, bool shown);
-    QRgb GetLightColor() const { return m_lightColor; }
-    int GetLightLevel() const { return m_lightLevel; }
-    bool IsLightShown() const { return m_lightShown; }
+    QRgb GetLightColor() const { return lightColor_; }
+    int GetLightLevel() const { return lightLevel_; }
+    bool IsLightShown() const { return lightShown_; }
 
     void SetKeysetImageHidden(bool hidden);
-    bool IsKeysetImageHidden() const { return m_keysetImageHidden; }
+    bool IsKeysetImageHidden() const { return keysetImageHidden_; }
 
     void SetDragSelected(bool selected);
-    bool IsDragSelected() const { return m_dragSelected; }
+    bool IsDragSelected() const { return dragSelected_; }
 
-    QString GetLightImage() const { return m_lightImage; }
-    QString GetKeysetImage() const { return m_keysetImage; }
+    QString GetLightImage() const { return lightImage_; }
+    QString GetKeysetImage() const { return keysetImage_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    QString m_lightImage;
-    QString m_keysetImage;
-    bool m_keysetImageHidden = true;
-    bool m_lightShown = false;
-    QRgb m_lightColor = 255;
-    int m_lightLevel = 200;
-    bool m_dragSelected = false;
+    QString lightImage_;
+    QString keysetImage_;
+    bool keysetImageHidden_ = true;
+    bool lightShown_ = false;
+    QRgb lightColor_ = 255;
+    int lightLevel_ = 200;
+    bool dragSelected_ = false;
 };

@@ -42,7 +42,7 @@ void CHandImgButtonUI::SetAttribute(const QString& name, const QString& value)
 {
     if (name != QLatin1String("handimage"))
         return;
-    m_handImage = value;
+    handImage_ = value;
     update();
 }
 
@@ -50,7 +50,7 @@ void CHandImgButtonUI::paintEvent(QPaintEvent* event)
 {
     QPushButton::paintEvent(event);
     QPainter painter(this);
-    CRenderEngine::DrawImageString(painter, rect(), m_handImage);
+    CRenderEngine::DrawImageString(painter, rect(), handImage_);
 }
 
 void CHandImgButtonUI::enterEvent(QEnterEvent* event)
@@ -110,27 +110,27 @@ void CHandImgSelectButtonUI::SetAttribute(const QString& name, const QString& va
 
 void CHandImgSelectButtonUI::SetHandImage(const QString& file)
 {
-    m_file = file;
-    m_imageSize = QImageReader(CResourceManager::GetInstance().FindFile(file)).size();
-    m_window = QRect(QPoint(0, 0), size());
+    file_ = file;
+    imageSize_ = QImageReader(CResourceManager::GetInstance().FindFile(file)).size();
+    window_ = QRect(QPoint(0, 0), size());
     FitWindow();
 }
 
 bool CHandImgSelectButtonUI::Pans() const
 {
-    return m_imageSize.isValid() && (width() < m_imageSize.width() || height() < m_imageSize.height());
+    return imageSize_.isValid() && (width() < imageSize_.width() || height() < imageSize_.height());
 }
 
 // The window keeps the button's size and stays inside the picture.
 void CHandImgSelectButtonUI::FitWindow()
 {
-    m_window = PanSourceWindow(QRect(m_window.topLeft(), size()), QPoint(0, 0), m_imageSize);
+    window_ = PanSourceWindow(QRect(window_.topLeft(), size()), QPoint(0, 0), imageSize_);
     update();
 }
 
 QString CHandImgSelectButtonUI::GetDrawnImage() const
 {
-    return Pans() ? ComposeImageString(m_file, SourceModifier(m_window)) : m_file;
+    return Pans() ? ComposeImageString(file_, SourceModifier(window_)) : file_;
 }
 
 void CHandImgSelectButtonUI::paintEvent(QPaintEvent* event)
@@ -151,28 +151,28 @@ void CHandImgSelectButtonUI::mousePressEvent(QMouseEvent* event)
     QPushButton::mousePressEvent(event);
     if (!isEnabled() || event->button() != Qt::LeftButton)
         return;
-    m_lastPoint = event->position().toPoint();
-    m_dragging = true;
+    lastPoint_ = event->position().toPoint();
+    dragging_ = true;
 }
 
 void CHandImgSelectButtonUI::mouseMoveEvent(QMouseEvent* event)
 {
     QPushButton::mouseMoveEvent(event);
-    if (!m_dragging)
+    if (!dragging_)
         return;
     const QPoint point = event->position().toPoint();
     if (Pans()) {
-        m_window = PanSourceWindow(m_window, point - m_lastPoint, m_imageSize);
+        window_ = PanSourceWindow(window_, point - lastPoint_, imageSize_);
         update();
     }
-    m_lastPoint = point;
+    lastPoint_ = point;
 }
 
 // Releasing ends a pan; it is no click.
 void CHandImgSelectButtonUI::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
-        m_dragging = false;
+        dragging_ = false;
         setDown(false);
     }
     QPushButton::mouseReleaseEvent(event);
@@ -206,48 +206,48 @@ TBlinkFade NextBlinkFade(TBlinkFade fade)
 
 CRedioMacroButtonUI::CRedioMacroButtonUI(QWidget* parent) : CAttributedUI<QPushButton>(parent)
 {
-    m_blinkTimer.setSingleShot(true);
-    m_blinkTimer.setInterval(kBlinkIntervalMs);
-    connect(&m_blinkTimer, &QTimer::timeout, this, &CRedioMacroButtonUI::OnBlinkTimer);
+    blinkTimer_.setSingleShot(true);
+    blinkTimer_.setInterval(kBlinkIntervalMs);
+    connect(&blinkTimer_, &QTimer::timeout, this, &CRedioMacroButtonUI::OnBlinkTimer);
 }
 
 void CRedioMacroButtonUI::SetAttribute(const QString& name, const QString& value)
 {
     if (name != QLatin1String("redioimage"))
         return;
-    m_recordImage = value;
+    recordImage_ = value;
     update();
 }
 
 void CRedioMacroButtonUI::SetKeepBlinking(bool blinking)
 {
-    m_keepBlinking = blinking;
+    keepBlinking_ = blinking;
     if (blinking) {
-        if (!m_blinkTimer.isActive())
-            m_blinkTimer.start();
+        if (!blinkTimer_.isActive())
+            blinkTimer_.start();
         return;
     }
-    m_blinkTimer.stop();
-    m_fade = TBlinkFade{};
+    blinkTimer_.stop();
+    fade_ = TBlinkFade{};
     update();
 }
 
 void CRedioMacroButtonUI::OnBlinkTimer()
 {
-    if (!m_recordImage.isEmpty()) {
-        m_fade = NextBlinkFade(m_fade);
+    if (!recordImage_.isEmpty()) {
+        fade_ = NextBlinkFade(fade_);
         update();
     }
-    if (m_keepBlinking)
-        m_blinkTimer.start();
+    if (keepBlinking_)
+        blinkTimer_.start();
 }
 
 void CRedioMacroButtonUI::paintEvent(QPaintEvent* event)
 {
     QPushButton::paintEvent(event);
-    if (m_recordImage.isEmpty())
+    if (recordImage_.isEmpty())
         return;
     QPainter painter(this);
     CRenderEngine::DrawImageString(painter, rect(),
-                                   ComposeImageString(m_recordImage, QStringLiteral("fade='%1'").arg(m_fade.level)));
+                                   ComposeImageString(recordImage_, QStringLiteral("fade='%1'").arg(fade_.level)));
 }

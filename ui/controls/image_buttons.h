@@ -29,7 +29,7 @@ public:
     explicit CHandImgButtonUI(QWidget* parent = nullptr);
 
     void SetAttribute(const QString& name, const QString& value) override;
-    QString GetHandImage() const { return m_handImage; }
+    QString GetHandImage() const { return handImage_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -37,7 +37,7 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    QString m_handImage;
+    QString handImage_;
 };
 
 class CHandImgSelectButtonUI : public CAttributedUI<QPushButton> {
@@ -48,7 +48,7 @@ public:
     void SetAttribute(const QString& name, const QString& value) override;
     // The image string drawn: the file, with the source window while it pans.
     QString GetDrawnImage() const;
-    QRect GetSourceWindow() const { return m_window; }
+    QRect GetSourceWindow() const { return window_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -64,11 +64,11 @@ private:
     void FitWindow();
     bool Pans() const;
 
-    QString m_file;
-    QSize m_imageSize;
-    QRect m_window;  // in image pixels
-    QPoint m_lastPoint;
-    bool m_dragging = false;
+    QString file_;
+    QSize imageSize_;
+    QRect window_;  // in image pixels
+    QPoint lastPoint_;
+    bool dragging_ = false;
 };
 
 // The source window after the mouse moved by delta: the picture follows the
@@ -94,8 +94,8 @@ public:
     void SetAttribute(const QString& name, const QString& value) override;
     // Starts or stops blinking; a stopped button shows its image at full level.
     void SetKeepBlinking(bool blinking);
-    bool IsKeepBlinking() const { return m_keepBlinking; }
-    int GetFadeLevel() const { return m_fade.level; }
+    bool IsKeepBlinking() const { return keepBlinking_; }
+    int GetFadeLevel() const { return fade_.level; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -103,8 +103,8 @@ protected:
 private:
     void OnBlinkTimer();
 
-    QString m_recordImage;
-    TBlinkFade m_fade;
-    bool m_keepBlinking = false;
-    QTimer m_blinkTimer;
+    QString recordImage_;
+    TBlinkFade fade_;
+    bool keepBlinking_ = false;
+    QTimer blinkTimer_;
 };

@@ -61,14 +61,14 @@ void CCircleProgressUI::paintEvent(QPaintEvent*)
 CAudioRecordUI::CAudioRecordUI(QWidget* parent) : QLabel(parent)
 {
     // A rising ramp until the first real samples arrive.
-    std::iota(m_samples.begin(), m_samples.begin() + 256, 0);
+    std::iota(samples_.begin(), samples_.begin() + 256, 0);
 }
 
 void CAudioRecordUI::SetSamples(std::vector<int> levels)
 {
     RunOnControlThread(this, [this, levels = std::move(levels)] {
-        const size_t count = std::min(levels.size(), m_samples.size());
-        std::transform(levels.begin(), levels.begin() + count, m_samples.begin(),
+        const size_t count = std::min(levels.size(), samples_.size());
+        std::transform(levels.begin(), levels.begin() + count, samples_.begin(),
                        [](int level) { return std::clamp(level, 0, kWaveFullScale); });
         update();
     });
@@ -92,6 +92,6 @@ void CAudioRecordUI::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(backgroundRole()));
     painter.setPen(palette().color(foregroundRole()));
-    const std::vector<QLine> lines = WaveformLines(rect(), m_samples);
+    const std::vector<QLine> lines = WaveformLines(rect(), samples_);
     painter.drawLines(lines.data(), static_cast<int>(lines.size()));
 }

@@ -45,13 +45,13 @@ public:
     // Levels from the first sample on; more than 500 are ignored, each is
     // kept within 0..8192. Safe from any thread (posted to the UI thread).
     void SetSamples(std::vector<int> levels);
-    const std::array<int, kWaveSampleCount>& GetSamples() const { return m_samples; }
+    const std::array<int, kWaveSampleCount>& GetSamples() const { return samples_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    std::array<int, kWaveSampleCount> m_samples{};
+    std::array<int, kWaveSampleCount> samples_{};
 };
 
 // The waveform's lines in area: one per sample while it fits the width.

@@ -22,32 +22,32 @@ void CSelectPanelUI::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || !isEnabled())
         return QWidget::mousePressEvent(event);
-    m_pressed = true;
-    m_dragging = false;
-    m_start = event->position().toPoint();
-    m_current = m_start;
+    pressed_ = true;
+    dragging_ = false;
+    start_ = event->position().toPoint();
+    current_ = start_;
 }
 
 void CSelectPanelUI::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_pressed)
+    if (!pressed_)
         return QWidget::mouseMoveEvent(event);
-    m_current = event->position().toPoint();
-    if (m_current != m_start)
-        m_dragging = true;
-    if (m_dragging)
-        m_selectRect = SpannedRect(m_start, m_current);
+    current_ = event->position().toPoint();
+    if (current_ != start_)
+        dragging_ = true;
+    if (dragging_)
+        selectRect_ = SpannedRect(start_, current_);
 }
 
 void CSelectPanelUI::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!m_pressed || event->button() != Qt::LeftButton)
+    if (!pressed_ || event->button() != Qt::LeftButton)
         return QWidget::mouseReleaseEvent(event);
-    m_pressed = false;
-    if (!m_dragging)
+    pressed_ = false;
+    if (!dragging_)
         return;
-    m_dragging = false;
-    m_start = m_current;
+    dragging_ = false;
+    start_ = current_;
     MarkFramedKeys();
     update();
     SendNotify(this, QStringLiteral("click_select_end"));
@@ -57,6 +57,6 @@ void CSelectPanelUI::MarkFramedKeys()
 {
     for (CDeviceKeyButtonUI* key : findChildren<CDeviceKeyButtonUI*>()) {
         const QRect keyRect(key->mapTo(this, QPoint(0, 0)), key->size());
-        key->SetDragSelected(key->isVisibleTo(this) && keyRect.intersects(m_selectRect));
+        key->SetDragSelected(key->isVisibleTo(this) && keyRect.intersects(selectRect_));
     }
 }

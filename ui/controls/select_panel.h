@@ -23,11 +23,11 @@ protected:
 private:
     void MarkFramedKeys();
 
-    bool m_pressed = false;
-    bool m_dragging = false;
-    QPoint m_start;
-    QPoint m_current;
-    QRect m_selectRect;  // both corners included, in panel coordinates
+    bool pressed_ = false;
+    bool dragging_ = false;
+    QPoint start_;
+    QPoint current_;
+    QRect selectRect_;  // both corners included, in panel coordinates
 };
 
 // The rectangle a drag from `from` to `to` spans, in any direction.

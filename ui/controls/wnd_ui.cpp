@@ -6,7 +6,7 @@ CWndUI::CWndUI(QWidget* parent) : QWidget(parent) {}
 
 void CWndUI::Attach(QWidget* window)
 {
-    m_window = window;
+    window_ = window;
     if (window && window->isWindow()) {
         window->setAttribute(Qt::WA_ShowWithoutActivating);
         this->window()->installEventFilter(this);  // a top-level host follows the window's moves
@@ -16,12 +16,12 @@ void CWndUI::Attach(QWidget* window)
 
 void CWndUI::Follow()
 {
-    if (!m_window)
+    if (!window_)
         return;
     const QPoint onScreen = mapToGlobal(QPoint(0, 0));
-    const QPoint origin = m_window->isWindow() ? onScreen : m_window->parentWidget()->mapFromGlobal(onScreen);
-    m_window->setGeometry(QRect(origin, size()));
-    m_window->setVisible(isVisible());
+    const QPoint origin = window_->isWindow() ? onScreen : window_->parentWidget()->mapFromGlobal(onScreen);
+    window_->setGeometry(QRect(origin, size()));
+    window_->setVisible(isVisible());
 }
 
 void CWndUI::moveEvent(QMoveEvent* event)

@@ -14,7 +14,7 @@ public:
     explicit CWndUI(QWidget* parent = nullptr);
 
     void Attach(QWidget* window);  // nullptr detaches
-    QWidget* GetAttached() const { return m_window.data(); }
+    QWidget* GetAttached() const { return window_.data(); }
 
 protected:
     void moveEvent(QMoveEvent* event) override;
@@ -26,5 +26,5 @@ protected:
 private:
     void Follow();
 
-    QPointer<QWidget> m_window;
+    QPointer<QWidget> window_;
 };

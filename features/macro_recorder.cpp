@@ -62,9 +62,14 @@ MacroRowLabel LabelOfStep(const MacroEvent& event)
     }
 }
 
+int HeldMacroDelay(long long delay)
+{
+    return static_cast<int>(std::clamp<long long>(delay, kMinShownDelay, kMaxMacroDelay));
+}
+
 int ShownDelayOf(const MacroEvent& event)
 {
-    return static_cast<int>(std::clamp<long long>(event.delay, kMinShownDelay, kMaxMacroDelay));
+    return HeldMacroDelay(event.delay);
 }
 
 FixedDelay ApplyFixedDelay(unsigned long long typed)

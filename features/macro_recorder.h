@@ -29,7 +29,9 @@ struct MacroRowLabel {
 };
 MacroRowLabel LabelOfStep(const MacroEvent& event);
 
-// The delay a row shows for a step read from a file: 10..65535.
+// A delay held to the range a row shows, keeps in its file and sends: 10..65535.
+int HeldMacroDelay(long long delay);
+// The delay a row shows for a step read from a file.
 int ShownDelayOf(const MacroEvent& event);
 
 constexpr int kMinShownDelay = 10;

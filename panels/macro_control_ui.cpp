@@ -407,9 +407,9 @@ void CMacroControlUI::TakeDelayEdits()
         auto* edit = widget ? widget->findChild<QLineEdit*>(QStringLiteral("macro_delay")) : nullptr;
         if (edit == nullptr)
             continue;
-        if (edit->text().isEmpty())
-            edit->setText(QStringLiteral("0"));
-        recorder_.SetShownDelay(row, TypedNumber(edit, kMaxTypedDelay));
+        const int delay = HeldMacroDelay(TypedNumber(edit, kMaxTypedDelay));
+        edit->setText(QString::number(delay));
+        recorder_.SetShownDelay(row, delay);
     }
 }
 

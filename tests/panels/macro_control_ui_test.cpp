@@ -103,9 +103,14 @@ TEST_F(MacroControlUITest, InsertedStepsMovesAndDelayEditsAreSaved)
 
     auto* delay = Rows()->itemWidget(Rows()->item(1))->findChild<QLineEdit*>("macro_delay");
     ASSERT_NE(delay, nullptr);
-    delay->setText("250");
-    Run("killfocus", "macro_delay");
-    EXPECT_EQ(Saved()[1].delay, 250);
+    // What is typed is held to 10..65535: the same in the file, on screen and on the device.
+    const std::pair<const char*, int> typed[] = {{"250", 250}, {"5", 10}, {"", 10}, {"999999", 65535}};
+    for (const auto& [text, kept] : typed) {
+        delay->setText(text);
+        Run("killfocus", "macro_delay");
+        EXPECT_EQ(Saved()[1].delay, kept) << text;
+        EXPECT_EQ(delay->text(), QString::number(kept)) << text;
+    }
 
     Rows()->setCurrentRow(1);
     Run("click", "macro_btn_delete");

@@ -106,6 +106,7 @@ void CMainWnd::RenameProfile()
     const ProfileNameCheck check = CheckProfileName(name.toStdString());
     if (check != ProfileNameCheck::Ok) {
         ShowMessage({}, QString::fromLatin1(ProfileNameMessageId(check)), true, false);
+        HandOff(PageFeature::Profiles, PageNeed::Any, Command("device_profile_name_revert"));
         return;
     }
     ShowProfileAnswer(HandOff(PageFeature::Profiles, PageNeed::Any, Command("device_profile_edit_save_btn", name)),

@@ -216,6 +216,7 @@ bool CVelmoraMouseDevice::RestoreDefaults()
     ShowSettings();
     WriteCurrentKeys();
     emit SleepTimeChanged();
+    emit SettingsReplaced();
     return true;
 }
 
@@ -224,6 +225,7 @@ void CVelmoraMouseDevice::ReloadProfile()
     LoadPageProfile();
     SaveProfile();
     ShowSettings();
+    emit SettingsReplaced();
 }
 
 int CVelmoraMouseDevice::ApplyProfileLighting()

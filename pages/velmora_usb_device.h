@@ -281,6 +281,8 @@ public:
 signals:
     // The page read its device afresh (power status and data may have changed).
     void DeviceDataChanged();
+    // Another profile or the defaults replaced the page's settings.
+    void SettingsReplaced();
     // The device's sleep time changed: the keep-alive follows it at once.
     void SleepTimeChanged();
     // The device's information block was read: `initialised` false when the

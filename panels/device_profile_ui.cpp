@@ -148,6 +148,8 @@ int CDeviceProfileUI::RunCommand(const PageEvent& event)
         result = list.ExportProfile(text);
     else if (event.name == QLatin1String("device_reset_btn"))
         result = list.ResetProfile();
+    else if (event.name == QLatin1String("device_profile_name_revert"))
+        result = ProfileResult::Done;  // a name the window refused: the edit gets the current name back
     else
         return 0;
     ShowProfiles();  // a refused rename gets the current name back too

@@ -69,10 +69,13 @@ void CLightControlUI::SetPage(CVelmoraUSBDevice* page)
 {
     CFeaturePanel::SetPage(page);
     disconnect(pageRead_);
+    disconnect(pageReplaced_);
     if (!page)
         return;
     FillDefaultLightModes();
     pageRead_ = connect(page, &CVelmoraUSBDevice::DeviceDataChanged, this, [this] { FollowPage(); });
+    pageReplaced_ = connect(page, &CVelmoraUSBDevice::SettingsReplaced, this,
+                            [this] { ShowLightInfo(Page()->Preview().State()); });
     shownLoad_ = page->LoadCount();
     ShowLightInfo(page->Preview().State());
 }

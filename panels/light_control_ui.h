@@ -60,6 +60,7 @@ private:
 
     QHash<QString, CControlUI> controls_;
     QMetaObject::Connection pageRead_;
+    QMetaObject::Connection pageReplaced_;
     int shownLoad_ = -1;
     int mode_ = 0;
     AudioLightRecord audio_;

@@ -402,7 +402,7 @@ TEST_F(MainWndRouterTest, ProfileNamesAreCheckedBeforeTheRename)
     edit->setObjectName("device_profile_name_edit");
     struct Case {
         QString name;
-        const char* message;  // nullptr: handed to the profile panel
+        const char* message;  // nullptr: handed to the profile panel, else the edit is put back
     };
     for (const Case& c : std::initializer_list<Case>{
              {"", "message_text_5_1"},
@@ -420,7 +420,8 @@ TEST_F(MainWndRouterTest, ProfileNamesAreCheckedBeforeTheRename)
         if (c.message) {
             ASSERT_EQ(window.questions.size(), 1u) << c.name.toStdString();
             EXPECT_EQ(window.questions[0].text, c.message) << c.name.toStdString();
-            EXPECT_TRUE(page->events.empty());
+            ASSERT_EQ(page->events.size(), 1u);
+            EXPECT_EQ(page->events[0].name, "device_profile_name_revert");
         } else {
             ASSERT_EQ(page->events.size(), 1u) << c.name.toStdString();
             EXPECT_EQ(page->events[0].text, c.name);

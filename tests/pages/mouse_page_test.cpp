@@ -274,6 +274,10 @@ TEST_P(MousePageTest, DefaultsComeBackOnThePageAndTheMouse)
     Plug();
     ASSERT_TRUE(WaitFor([&] { return LoadedTimes(1); }));
     const MouseSettings before = Page()->Settings();
+    auto* brightness = Control<QSlider>("deng_light_slider");
+    ASSERT_NE(brightness, nullptr);
+    const int brightnessBefore = brightness->value();
+    Perform({"deng_light_slider", brightnessBefore == 1 ? 2 : 1, "", kBlockBrightness, 0});
     Perform({"polling_rate_option_0", 0, "", kBlockReportRate, 0});
     Perform({"DPI_slider_0", 99, "", StageByte(0, kStageCodeX), 99});
     ASSERT_EQ(BlockByte(kBlockReportRate), 0);
@@ -284,6 +288,8 @@ TEST_P(MousePageTest, DefaultsComeBackOnThePageAndTheMouse)
     EXPECT_EQ(BlockByte(kBlockReportRate), before[kReportRate]);
     EXPECT_EQ(Control<QSlider>("DPI_slider_0")->value(), Page()->DpiStages().front().dpiX);
     EXPECT_NE(BlockByte(StageByte(0, kStageCodeX)), 99);
+    EXPECT_EQ(brightness->value(), brightnessBefore);  // the lighting panel shows the defaults too
+    EXPECT_EQ(BlockByte(kBlockBrightness), brightnessBefore);
 }
 
 TEST_P(MousePageTest, TheSensorLineStaysWhenTheTextsAreLoadedAgain)

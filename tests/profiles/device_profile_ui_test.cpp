@@ -96,6 +96,9 @@ TEST_F(DeviceProfileUITest, CommandsKeepTheComboAndThePageInStep)
 
     EXPECT_EQ(Command("device_profile_edit_save_btn", "Profile1"), ProfileCommandAnswer(ProfileResult::NameInUse));
     EXPECT_EQ(Control("device_profile_name_edit").GetText(), "Profile2");  // the refused name goes
+    Control("device_profile_name_edit").SetText("a name the window refused");
+    Command("device_profile_name_revert");
+    EXPECT_EQ(Control("device_profile_name_edit").GetText(), "Profile2");
     EXPECT_EQ(Command("device_profile_edit_save_btn", "Shooter"), done);
     EXPECT_EQ(Control("device_profile_combo").GetItemText(1), "Shooter");
 

@@ -49,7 +49,6 @@ CMainWnd::CMainWnd()
     SetUpTimer(startupTimer_, kStartupDelay, &CMainWnd::OnStartupTimer);
     SetUpTimer(trayMenuTimer_, kTrayMenuDelay, &CMainWnd::OpenTrayMenu);
     SetUpTimer(keyWriteTimer_, kKeyWriteDelay, &CMainWnd::WriteCurrentKeys);
-    SetUpTimer(profileSwitchTimer_, kProfileSwitchDelay, &CMainWnd::SwitchProfile);
     SetUpTimer(gameEventTimer_, kGameEventDuration, &CMainWnd::EndGameEvent);
     hook_.SetInputHandler([this](const CapturedInput& input) { OnCapturedInput(input); });
 }

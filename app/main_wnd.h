@@ -54,7 +54,6 @@ public:
     static constexpr std::chrono::milliseconds kStartupDelay{100};
     static constexpr std::chrono::milliseconds kTrayMenuDelay{10};
     static constexpr std::chrono::milliseconds kKeyWriteDelay{100};
-    static constexpr std::chrono::milliseconds kProfileSwitchDelay{400};
     static constexpr std::chrono::milliseconds kGameEventDuration{5000};
 
     CMainWnd();
@@ -148,7 +147,6 @@ private:
     void OnStartupTimer();
     // The current page's key assignments and macros to its device.
     void WriteCurrentKeys();
-    void SwitchProfile();
     void EndGameEvent();
 
     // Message table (main_wnd_messages.cpp).
@@ -249,6 +247,5 @@ private:
     QTimer startupTimer_;
     QTimer trayMenuTimer_;
     QTimer keyWriteTimer_;
-    QTimer profileSwitchTimer_;
     QTimer gameEventTimer_;
 };

@@ -182,9 +182,6 @@ bool CMainWnd::RunWindowRoute(const NotifyRoute& route, const PageEvent& event)
         if (HandOff(route.feature, route.need, event) == kKeyKeepsLeftButton)
             ShowMessage({}, QStringLiteral("message_text_6"), true, false);
         break;
-    case RouteAction::StartProfileSwitch:
-        profileSwitchTimer_.start();
-        break;
     case RouteAction::InstallKeyHook:
     case RouteAction::RemoveKeyHook:
         SwitchKeyHook(route.action == RouteAction::InstallKeyHook);
@@ -277,11 +274,6 @@ void CMainWnd::WriteCurrentKeys()
         page->WriteCurrentKeys();
         HandOff(PageFeature::Keys, PageNeed::MouseOrKeyboard, PageEvent::Of("timer", "key_butt_prosave"));
     }
-}
-
-void CMainWnd::SwitchProfile()
-{
-    HandOff(PageFeature::Profiles, PageNeed::Any, PageEvent::Of("timer", "device_profile_combo"));
 }
 
 void CMainWnd::EndGameEvent()

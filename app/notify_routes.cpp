@@ -95,7 +95,6 @@ constexpr NotifyRoute kRoutes[] = {
     OnAction("movevaluechanged", "kelvo_DPI_slider_", A::ShowMovingDpi, M::IndexedCase),
 
     // Combos.
-    OnAction("itemselect", "device_profile_combo", A::StartProfileSwitch),
 
     // Edits losing the focus.
     OnAction("killfocus", "kelvo_DPI_edit_", A::CopyDpiEdit, M::IndexedCase),

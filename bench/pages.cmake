@@ -9,3 +9,9 @@ add_executable(bench_dpi_drag ${CMAKE_CURRENT_LIST_DIR}/bench_dpi_drag.cpp)
 target_link_libraries(bench_dpi_drag PRIVATE kestrova_app kestrova_devsim_lib)
 kestrova_warnings(bench_dpi_drag)
 add_dependencies(bench_dpi_drag kestrova_resources)
+
+# Profiles switched with the combo box: time until the name edit and the mouse follow, UI stall.
+add_executable(bench_profile_switch ${CMAKE_CURRENT_LIST_DIR}/bench_profile_switch.cpp)
+target_link_libraries(bench_profile_switch PRIVATE kestrova_app kestrova_devsim_lib)
+kestrova_warnings(bench_profile_switch)
+add_dependencies(bench_profile_switch kestrova_resources)

@@ -98,6 +98,7 @@ using M = NameMatch;
 
 constexpr PageRoute kRoutes[] = {
     {"click", "profile_fun_spread_btn", M::ExactCase, F::Profiles},
+    {"itemselect", kCombo, M::ExactCase, F::Profiles},
 };
 
 }  // namespace
@@ -113,9 +114,10 @@ int CDeviceProfileUI::HandleFeatureEvent(const PageEvent& event)
         return 0;
     if (event.type == QLatin1String("command"))
         return RunCommand(event);
-    if (event.type == QLatin1String("timer") && event.name == QLatin1String(kCombo)) {
-        const int chosen = FindSubControlByName(this, QString::fromLatin1(kCombo)).GetCurSel();
-        return ProfileCommandAnswer(List()->SelectProfile(chosen));
+    if (event.type == QLatin1String("itemselect") && event.name == QLatin1String(kCombo)) {
+        // The switch rebuilds the combo box: not while it is still telling of the choice.
+        QMetaObject::invokeMethod(this, &CDeviceProfileUI::SwitchToChosenProfile, Qt::QueuedConnection);
+        return 1;
     }
     if (event.type == QLatin1String("selectchanged") && event.name == QLatin1String("function_tab")) {
         SelectOperationTab(static_cast<int>(event.value));
@@ -181,6 +183,14 @@ void CDeviceProfileUI::RevertNameEdit()
 {
     const CControlUI combo = FindSubControlByName(this, QString::fromLatin1(kCombo));
     FindSubControlByName(this, QString::fromLatin1(kNameEdit)).SetText(combo.GetItemText(combo.GetCurSel()));
+}
+
+// The profile chosen in the combo box becomes current at once; the page and
+// the device follow it.
+void CDeviceProfileUI::SwitchToChosenProfile()
+{
+    if (List())
+        List()->SelectProfile(FindSubControlByName(this, QString::fromLatin1(kCombo)).GetCurSel());
 }
 
 // The page loads the profile that is current now and the device follows, so

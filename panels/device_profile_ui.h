@@ -39,6 +39,7 @@ private:
     CProfileList* List() const;
     int RunCommand(const PageEvent& event);
     void ShowProfiles();
+    void SwitchToChosenProfile();
     void FollowCurrentProfile();
     void RevertNameEdit();
     void ShowOperationTabs();

@@ -197,6 +197,8 @@ bool CBasicProfiledata::StoreEntry(Json::Value& entry, const std::string& path)
     slot.swap(entry);
     std::string text = StyledJsonText(cache_.document);
     slot.swap(entry);
+    if (text == cache_.bytes)
+        return true;  // the file holds it already: no write, no flush to wait for
     if (WriteFileAtomically(path, text)) {
         cache_.bytes = std::move(text);
         return true;

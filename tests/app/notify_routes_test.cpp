@@ -30,7 +30,6 @@ TEST(NotifyRoutes, EachWindowNotificationFindsItsRow)
              {"setfocus", "keyset_keyboard_text_edit", RouteAction::InstallKeyHook, F},
              {"killfocus", "keyset_keyboard_text_edit", RouteAction::RemoveKeyHook, F},
              {"selectchanged", "Virtual7.1_Op_tab", RouteAction::FunctionTab, F},
-             {"itemselect", "device_profile_combo", RouteAction::StartProfileSwitch, F},
              {"click_wpedit", "anything", RouteAction::SkipDefault, F},
              {"menu", "EXIT", RouteAction::Exit, F},
              {"menu", "redio_later_ignore_time", RouteAction::MacroCapture, PageFeature::Macros},

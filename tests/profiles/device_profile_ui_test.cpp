@@ -10,6 +10,7 @@
 #include "ui/control.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -108,10 +109,12 @@ TEST_F(DeviceProfileUITest, CommandsKeepTheComboAndThePageInStep)
     EXPECT_EQ(page.loaded.back(), page.Profiles().Entries()[0].id);
 
     Control("device_profile_combo").SelectItem(1, false);
-    PageEvent chosen = PageEvent::Of("timer", "device_profile_combo");
+    PageEvent chosen = PageEvent::Of("itemselect", "device_profile_combo", 1);
     chosen.feature = PageFeature::Profiles;
-    EXPECT_EQ(page.HandleFeatureEvent(chosen), done);
+    EXPECT_EQ(page.HandleFeatureEvent(chosen), 1);
+    QCoreApplication::processEvents();  // the switch runs once the combo box is done telling
     EXPECT_EQ(page.loaded.back(), page.Profiles().Entries()[1].id);
+    EXPECT_EQ(Control("device_profile_name_edit").GetText(), "Profile2 copy");
     EXPECT_EQ(Command("device_import_btn", home.filePath("missing.json")),
               ProfileCommandAnswer(ProfileResult::NotAProfile));
 }

@@ -3,6 +3,8 @@
 #include "profiles/basic_profiledata.h"
 #include "profiles/json_file.h"
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 
 class ProfiledataTest : public ProfileFolderTest {
@@ -123,6 +125,24 @@ TEST_F(ProfiledataTest, ReloadingTheSameFileKeepsItsEntry)
     EXPECT_EQ(profile.LoadProfile(path)["LightInfo"]["Light"].asInt(), 1);
     EXPECT_EQ(profile.LoadProfile(path)["LightInfo"]["Light"].asInt(), 1);
     EXPECT_EQ(ReadJsonFile(path)["Device"][0]["LightInfo"]["Light"].asInt(), 1);
+}
+
+TEST_F(ProfiledataTest, SavingWhatTheFileHoldsWritesNothing)
+{
+    const auto inode = [](const std::string& path) {
+        struct stat status {};
+        return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+    };
+    const std::string path = PutProfile("p.Json", R"({"LightInfo": {"Light": 1}})");
+    profile.LoadProfile(path);
+    ASSERT_TRUE(profile.Save());  // written in the program's own layout
+    const auto written = inode(path);
+    ASSERT_NE(written, 0u);
+    EXPECT_TRUE(profile.Save());
+    EXPECT_EQ(inode(path), written);  // a write would have replaced the file
+    profile.WriteLightInfo(LightInfoRecord{});
+    EXPECT_TRUE(profile.Save());
+    EXPECT_NE(inode(path), written);
 }
 
 TEST_F(ProfiledataTest, FailedSaveReportsItAndKeepsTheFile)

@@ -77,10 +77,10 @@ bool CDeviceHook::OnKey(const QKeyEvent& event)
 {
     const HookKeyMessage hook = HookMessageForKey(event.key(), event.modifiers(), event.nativeScanCode(),
                                                   event.type() == QEvent::KeyPress);
-    if (PassesThroughCapture(hook.record.virtualKey))
-        return false;
-    Deliver({.mode = mode_, .mouse = false, .message = hook.message, .key = hook.record, .button = {}});
-    return true;
+    // A held key is one press and one release: the keyboard's repeats are held back unseen.
+    if (!event.isAutoRepeat())
+        Deliver({.mode = mode_, .mouse = false, .message = hook.message, .key = hook.record, .button = {}});
+    return !PassesThroughCapture(hook.record.virtualKey);
 }
 
 void CDeviceHook::OnMouseButton(const QMouseEvent& event)

@@ -6,8 +6,10 @@
 // handed to the input handler as it happens.
 //
 // Keys are held back from the window's own controls too, except Caps Lock,
-// Num Lock and Scroll Lock. Mouse buttons still reach the window's controls,
-// so the stop button can end a recording.
+// Num Lock and Scroll Lock, which are handed over and go on to the window.
+// The keyboard's auto-repeats of a held key are held back and not handed
+// over. Mouse buttons still reach the window's controls, so the stop button
+// can end a recording.
 //
 // The capture ends by Uninstall, and by itself when the window is hidden or
 // deactivated (the released handler then runs). UI thread only.

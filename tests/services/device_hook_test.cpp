@@ -44,10 +44,11 @@ protected:
         hook.SetInputHandler([this](const CapturedInput& input) { taken.push_back(input); });
     }
     // True when the event went on to the window.
-    bool Key(int qtKey, uint32_t x11Code, bool press = true)
+    bool Key(int qtKey, uint32_t x11Code, bool press = true, bool autoRepeat = false)
     {
         const int before = window.keys;
-        QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, qtKey, Qt::NoModifier, x11Code, 0, 0);
+        QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, qtKey, Qt::NoModifier, x11Code, 0, 0,
+                        QString(), autoRepeat);
         QCoreApplication::sendEvent(window.windowHandle(), &event);
         return window.keys > before;
     }
@@ -65,33 +66,48 @@ protected:
     int released = 0;
 };
 
-TEST_F(DeviceHookTest, KeysAreTakenAndHeldBackExceptTheLockKeys)
+TEST_F(DeviceHookTest, KeysAreTakenAndHeldBackExceptTheLockKeysWhichGoOnToo)
 {
     ASSERT_TRUE(hook.Install(kHookMacroAppend, &window));
     struct Case {
         const char* what;
         int qtKey;
         uint32_t x11Code;
-        bool taken;
+        bool passes;
     };
     const Case cases[] = {
-        {"A", Qt::Key_A, kX11A, true},
-        {"Caps Lock", Qt::Key_CapsLock, kX11CapsLock, false},
-        {"Num Lock", Qt::Key_NumLock, kX11NumLock, false},
-        {"Scroll Lock", Qt::Key_ScrollLock, kX11ScrollLock, false},
+        {"A", Qt::Key_A, kX11A, false},
+        {"Caps Lock", Qt::Key_CapsLock, kX11CapsLock, true},
+        {"Num Lock", Qt::Key_NumLock, kX11NumLock, true},
+        {"Scroll Lock", Qt::Key_ScrollLock, kX11ScrollLock, true},
     };
     for (const Case& c : cases) {
         taken.clear();
         const bool passed = Key(c.qtKey, c.x11Code);
-        EXPECT_EQ(taken.size(), c.taken ? 1u : 0u) << c.what;
-        EXPECT_EQ(passed, !c.taken) << c.what;
+        EXPECT_EQ(taken.size(), 1u) << c.what;  // a macro can hold it
+        EXPECT_EQ(passed, c.passes) << c.what;
     }
+    taken.clear();
     Key(Qt::Key_A, kX11A, false);
     ASSERT_EQ(taken.size(), 1u);
     EXPECT_EQ(taken[0].mode, kHookMacroAppend);
     EXPECT_FALSE(taken[0].mouse);
     EXPECT_EQ(taken[0].message, kKeyUpMessage);
     EXPECT_EQ(taken[0].key.scanCode, 0x1Eu);
+}
+
+TEST_F(DeviceHookTest, AHeldKeyIsOnePressAndOneRelease)
+{
+    ASSERT_TRUE(hook.Install(kHookMacroAppend, &window));
+    Key(Qt::Key_A, kX11A);
+    for (int repeat = 0; repeat < 3; ++repeat) {  // as X11 repeats a held key
+        EXPECT_FALSE(Key(Qt::Key_A, kX11A, false, true));
+        EXPECT_FALSE(Key(Qt::Key_A, kX11A, true, true));
+    }
+    Key(Qt::Key_A, kX11A, false);
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0].message, kKeyDownMessage);
+    EXPECT_EQ(taken[1].message, kKeyUpMessage);
 }
 
 TEST_F(DeviceHookTest, MouseButtonsAreTakenInTheMacroModesOnly)

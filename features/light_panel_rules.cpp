@@ -242,7 +242,8 @@ LightInfoRecord ApplyLightChange(LightInfoRecord record, LightChange change, uin
     case LightChange::MultiColor:
         record.multiColor = value != 0 ? 1 : 0;
         break;
-    case LightChange::Color:
+    case LightChange::PaletteColor:
+    case LightChange::SwatchColor:
         record.red = static_cast<uint8_t>(value >> 16);
         record.green = static_cast<uint8_t>(value >> 8);
         record.blue = byte;
@@ -270,7 +271,7 @@ LightInfoRecord ApplyLightChange(LightInfoRecord record, LightChange change, uin
 
 bool LightChangeEndsSync(LightChange change)
 {
-    return change != LightChange::Color && change != LightChange::ZzccMode && change != LightChange::CustomGroup;
+    return change != LightChange::SwatchColor && change != LightChange::ZzccMode && change != LightChange::CustomGroup;
 }
 
 ColorComponentText ColorComponentFromText(const QString& text)

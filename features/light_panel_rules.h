@@ -64,7 +64,8 @@ enum class LightChange {
     Speed,        // slider value
     Direction,    // 1 "deng_FXL_check", 0 "deng_FXR_check"
     MultiColor,   // 0 or 1
-    Color,        // 0xAARRGGBB from the palette or a colour option
+    PaletteColor, // 0xAARRGGBB from the palette
+    SwatchColor,  // 0xAARRGGBB from a colour option
     Red,          // 0..255 from an edit
     Green,
     Blue,

@@ -272,10 +272,10 @@ std::optional<std::pair<LightChange, uint32_t>> CLightControlUI::ChangeOf(const 
         return Change{LightChange::MultiColor, value};
     if (Is(event, "colorchanged", kPalette)) {
         const CControlUI palette = Control(kPalette);
-        return Change{LightChange::Color, palette ? palette.GetSelectColor() : kNoColor};
+        return Change{LightChange::PaletteColor, palette ? palette.GetSelectColor() : kNoColor};
     }
     if (event.type == QLatin1String("click") && event.index >= 0 && event.name.startsWith(QLatin1String(kColorOption)))
-        return Change{LightChange::Color, Control(event.name).GetBkColor()};
+        return Change{LightChange::SwatchColor, Control(event.name).GetBkColor()};
     for (size_t i = 0; i < kColorEdits.size(); ++i) {
         if (!Is(event, "killfocus", kColorEdits[i]))
             continue;
@@ -329,7 +329,8 @@ void CLightControlUI::ShowChange(LightChange change, const LightInfoRecord& reco
     case LightChange::MultiColor:
         Control(kLightMultiColorCheck).SetSelected(record.multiColor != 0, false);
         break;
-    case LightChange::Color:
+    case LightChange::PaletteColor:
+    case LightChange::SwatchColor:
     case LightChange::Red:
     case LightChange::Green:
     case LightChange::Blue:

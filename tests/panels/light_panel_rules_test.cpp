@@ -119,7 +119,7 @@ TEST(LightChanges, EachControlSetsItsBytes)
     EXPECT_EQ(ApplyLightChange(record, LightChange::ZzccMode, 7).zzccLedMode, 7);
     EXPECT_EQ(ApplyLightChange(record, LightChange::CustomGroup, 3).customGroup, 3);
 
-    const LightInfoRecord colour = ApplyLightChange(record, LightChange::Color, 0xFF102030);
+    const LightInfoRecord colour = ApplyLightChange(record, LightChange::SwatchColor, 0xFF102030);
     EXPECT_EQ((std::array{colour.red, colour.green, colour.blue}), (std::array<uint8_t, 3>{0x10, 0x20, 0x30}));
     EXPECT_EQ(colour.multiColor, 0);
     const LightInfoRecord green = ApplyLightChange(record, LightChange::Green, 300);
@@ -127,11 +127,12 @@ TEST(LightChanges, EachControlSetsItsBytes)
     EXPECT_EQ(green.multiColor, 0);
 }
 
-TEST(LightChanges, ColourChoicesKeepSynchronisation)
+TEST(LightChanges, OnlyAColourSwatchKeepsSynchronisation)
 {
     EXPECT_TRUE(LightChangeEndsSync(LightChange::Brightness));
     EXPECT_TRUE(LightChangeEndsSync(LightChange::Green));
-    EXPECT_FALSE(LightChangeEndsSync(LightChange::Color));
+    EXPECT_TRUE(LightChangeEndsSync(LightChange::PaletteColor));
+    EXPECT_FALSE(LightChangeEndsSync(LightChange::SwatchColor));
 }
 
 TEST(LightChanges, PackedStateMatchesTheRecordBytes)

@@ -27,11 +27,6 @@ QString InfoText(const DeviceInfoBlock& block)
         .arg(block[kInfoKeyCount]);
 }
 
-bool SettingsReadable(DeviceDataOutcome outcome)
-{
-    return outcome == DeviceDataOutcome::kComplete || outcome == DeviceDataOutcome::kKeyTableSkipped;
-}
-
 }  // namespace
 
 CVelmoraMouseDevice::CVelmoraMouseDevice(QWidget* parent)
@@ -101,6 +96,13 @@ void CVelmoraMouseDevice::LoadFromDevice()
 void CVelmoraMouseDevice::OnLoaded(DeviceDataOutcome outcome)
 {
     ReportDeviceData(outcome);
+    if (outcome == DeviceDataOutcome::kNotSetUp) {
+        // Reported; the page still shows and lights what its profile holds.
+        ApplyProfileLighting();
+        ShowSettings();
+        lighting_->Start();
+        return;
+    }
     if (!SettingsReadable(outcome))
         return;
     SetInfoBlock(session_->InfoBlock());

@@ -22,6 +22,12 @@ enum class DeviceDataOutcome {
     kComplete,
 };
 
+// Whether the mouse's settings can be read after this outcome.
+constexpr bool SettingsReadable(DeviceDataOutcome outcome)
+{
+    return outcome == DeviceDataOutcome::kComplete || outcome == DeviceDataOutcome::kKeyTableSkipped;
+}
+
 // What the profile holds for the settings block.
 MouseBlockValues ProfileBlockValues(CMouseProfiledata& profile);
 

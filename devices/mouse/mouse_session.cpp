@@ -19,11 +19,6 @@ struct LoadedData {
     MouseSettingsBlock block{};
 };
 
-bool SettingsReadable(DeviceDataOutcome outcome)
-{
-    return outcome == DeviceDataOutcome::kComplete || outcome == DeviceDataOutcome::kKeyTableSkipped;
-}
-
 // Fields the mouse never gets: a change of only these is stored, not sent.
 bool SentFieldsDiffer(const MouseSettings& a, const MouseSettings& b)
 {

@@ -260,9 +260,15 @@ TEST_P(MousePageTest, AMouseNotSetUpIsReportedAndAFreshOneIsSetUp)
         Unplug();
         ASSERT_TRUE(WaitFor([&] { return !Shows(); }));
         ASSERT_TRUE(sim->WriteArea(Device::Mouse, MemoryArea::Info, kInfoSetUpMarker, {c.marker}));
+        auto* slider = Control<QSlider>("DPI_slider_0");
+        {
+            const QSignalBlocker quiet(slider);
+            slider->setValue(slider->value() + 1);  // the profile's value comes back with the page
+        }
         Plug();
         EXPECT_TRUE(WaitFor([&] { return Shows() && Page()->IsWorkerIdle() && error->isHidden() != c.errorShown; }))
             << int{c.marker};
+        EXPECT_TRUE(WaitFor([&] { return slider->value() == Page()->DpiStages().front().dpiX; })) << int{c.marker};
         const auto marker = sim->ReadArea(Device::Mouse, MemoryArea::Info, kInfoSetUpMarker, 1);
         ASSERT_TRUE(marker);
         EXPECT_EQ(marker->front(), c.markerAfter) << int{c.marker};

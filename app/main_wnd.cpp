@@ -86,6 +86,7 @@ void CMainWnd::InitWindow()
         lightingSync_.AddPage(page);
         connect(page, &CVelmoraUSBDevice::DeviceDataChecked, this, &CMainWnd::OnDeviceDataChecked);
         connect(page, &CVelmoraUSBDevice::FirmwareOutdated, this, &CMainWnd::OnFirmwareVersion);
+        connect(page, &CVelmoraUSBDevice::MacrosNotWritten, this, &CMainWnd::OnMacrosNotWritten);
     });
     // The layout draws its own title bar; a window without one (skin
     // missing) keeps the system's frame and its buttons.

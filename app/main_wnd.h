@@ -87,6 +87,8 @@ public:
     void OnFirmwareVersion(uint16_t version);
     // The page read its device: the device-link error shows while it is not set up.
     void OnDeviceDataChecked(bool initialised);
+    // The macros the keys use did not reach the device: the user is told why.
+    void OnMacrosNotWritten(int result);
 
 protected:
     QString GetSkinFile() override { return QStringLiteral("XML_MAIN"); }

@@ -6,10 +6,12 @@
 #include "app/main_messages.h"
 #include "app/main_wnd.h"
 #include "app/registered_messages.h"
+#include "features/macro_device.h"
 #include "platform/diag_log.h"
 #include "platform/folders.h"
 #include "platform/message_socket.h"
 #include "platform/trace.h"
+#include "services/interface_language.h"
 #include "ui/resource_manager.h"
 
 #include <QCoreApplication>
@@ -281,6 +283,14 @@ void CMainWnd::ClearUpdateBadge()
 {
     if (!suspended_)
         setButton_.SetForeImage(QString());
+}
+
+void CMainWnd::OnMacrosNotWritten(int result)
+{
+    if (result == kMacroImageFailed)
+        ShowMessage({}, QStringLiteral("message_text_7"), true, false);
+    else
+        ShowMessage({}, NumberText(QStringLiteral("message_text_16"), result), false, false);
 }
 
 // Ignored while the computer is suspended, like the window messages.

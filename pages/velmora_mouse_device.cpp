@@ -59,6 +59,11 @@ void CVelmoraMouseDevice::ConnectSession()
     connect(session_.get(), &CMouseSession::Refreshed, this, &CVelmoraMouseDevice::OnRefreshed);
     connect(session_.get(), &CMouseSession::PowerRead, this, &CVelmoraUSBDevice::DeviceDataChanged);
     connect(session_.get(), &CMouseSession::KeysWritten, this, [this](int result) { lastKeyWrite_ = result; });
+    connect(session_.get(), &CMouseSession::MacrosWritten, this, [this](int result) {
+        lastMacroWrite_ = result;
+        if (result != kMacroImageSent)
+            emit MacrosNotWritten(result);
+    });
 }
 
 void CVelmoraMouseDevice::BuildPage()
@@ -283,35 +288,7 @@ CMacroLibrary CVelmoraMouseDevice::Macros() const
     return library;
 }
 
-// A key bound to a macro carries the macro's place among the macros the keys use.
 int CVelmoraMouseDevice::WriteKeyAssignments(const std::vector<KeyListEntry>& keys)
 {
-    const std::vector<int> used = ::CollectUsedMacros(keys, Macros().Entries().size());
-    const MacroPlace place = [used](uint8_t macro) -> std::optional<uint8_t> {
-        const auto found = std::find(used.begin(), used.end(), macro);
-        return found == used.end() ? std::nullopt : std::optional<uint8_t>(found - used.begin());
-    };
-    return session_->WriteKeys(keys, place) ? 1 : 0;
-}
-
-int CVelmoraMouseDevice::WriteCurrentKeys()
-{
-    const int queued = WriteKeyAssignments(session_->Keys());
-    if (queued)
-        BuildMacroImage();
-    return queued;
-}
-
-// The macros the keys use go to the mouse as one image; a macro of more than
-// 60 events or an image beyond the mouse's memory is not sent (the result is
-// then the count of events too many).
-int CVelmoraMouseDevice::BuildMacroImage()
-{
-    if (!Channel().IsOpen())
-        return 0;
-    const CMacroLibrary library = Macros();
-    const std::vector<int> used = ::CollectUsedMacros(session_->Keys(), library.Entries().size());
-    RunOnDevice([this, library, used] { return SendMacroImage(Channel(), library, used, true); },
-                [this](int result) { lastMacroWrite_ = result; });
-    return 1;
+    return session_->WriteKeysAndMacros(keys, Macros()) ? 1 : 0;
 }

@@ -52,10 +52,10 @@ public:
     int LoadPageProfile();
     void ShowSettings();
     void ReloadProfile() override;
+    // The image of the macros the keys use, then the keys; a key bound to a
+    // macro the mouse did not take gets its default code.
     int WriteKeyAssignments(const std::vector<KeyListEntry>& keys) override;
-    // The profile's keys, then the image of the macros they use.
-    int WriteCurrentKeys() override;
-    int BuildMacroImage() override;
+    int WriteCurrentKeys() override { return WriteKeyAssignments(session_->Keys()); }
     // Queues the settings block for the mouse; 1 when queued (the mouse may
     // still refuse it), 0 when the device is not ready.
     int WriteSettings() override { return session_->Send() ? 1 : 0; }

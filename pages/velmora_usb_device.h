@@ -290,6 +290,9 @@ signals:
     void DeviceDataChecked(bool initialised);
     // The device runs firmware older than the current one.
     void FirmwareOutdated(uint16_t version);
+    // The macros the keys use did not reach the device: -1 it was not ready
+    // or an exchange failed, else the number of events too many.
+    void MacrosNotWritten(int result);
 
 protected:
     // A notification code other than the sync request; UI thread.

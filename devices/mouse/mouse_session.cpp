@@ -1,9 +1,11 @@
 #include "devices/mouse/mouse_session.h"
 
 #include "devices/mouse/mouse_page_rules.h"
+#include "features/macro_device.h"
 #include "profiles/json_access.h"
 #include "profiles/json_file.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -137,6 +139,28 @@ bool CMouseSession::WriteKeys(const std::vector<KeyListEntry>& keys, const Macro
         return false;
     connection_.Run([this, keys, macroPlace] { return core_.WriteKeyAssignments(keys, macroPlace); },
                     [this](int result) { emit KeysWritten(result); });
+    return true;
+}
+
+bool CMouseSession::WriteKeysAndMacros(const std::vector<KeyListEntry>& keys, const CMacroLibrary& library)
+{
+    if (!Channel().IsOpen() || !keyTable_.IsRead())
+        return false;
+    const std::vector<int> used = CollectUsedMacros(keys, library.Entries().size());
+    const MacroPlace place = [used](uint8_t macro) -> std::optional<uint8_t> {
+        const auto found = std::find(used.begin(), used.end(), macro);
+        return found == used.end() ? std::nullopt : std::optional<uint8_t>(found - used.begin());
+    };
+    auto macrosResult = std::make_shared<int>(kMacroImageFailed);
+    connection_.Run(
+        [this, keys, library, used, place, macrosResult] {
+            *macrosResult = SendMacroImage(Channel(), library, used, true);
+            return core_.WriteKeyAssignments(keys, *macrosResult == kMacroImageSent ? place : MacroPlace{});
+        },
+        [this, macrosResult](int keysResult) {
+            emit MacrosWritten(*macrosResult);
+            emit KeysWritten(keysResult);
+        });
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "devices/mouse/mouse_device_core.h"
 #include "devices/page/device_connection.h"
 #include "devices/page/power_status.h"
+#include "features/macro_library.h"
 #include "profiles/default_light.h"
 #include "profiles/mouse_profiledata.h"
 
@@ -52,6 +53,10 @@ public:
     bool IsLinkedNow();
     // WriteKeys: `keys` into the key table read by Load; result by KeysWritten. False when nothing was queued.
     bool WriteKeys(const std::vector<KeyListEntry>& keys, const MacroPlace& macroPlace = {});
+    // WriteKeysAndMacros: the macros of `library` the keys use, as one image, then the keys. A key bound to a
+    // macro the mouse did not take gets its default code. Results by MacrosWritten (a macro image result),
+    // then KeysWritten. False when nothing was queued.
+    bool WriteKeysAndMacros(const std::vector<KeyListEntry>& keys, const CMacroLibrary& library);
 
     // Profile. The values follow the profile when it is loaded.
     // SetProfilePaths: the profile file, the family's default profile and the light configuration.
@@ -117,6 +122,7 @@ signals:
     void LinkChecked(bool linked);
     void SettingsWritten(int result);
     void KeysWritten(int result);
+    void MacrosWritten(int result);
 
 private:
     struct PendingBlock {

@@ -65,12 +65,15 @@ void CDeviceConnection::Run(std::function<int()> exchange, std::function<void(in
     QPointer<CDeviceConnection> self(this);
     worker_.Post([self, exchange = std::move(exchange), done = std::move(done)] {
         const int result = exchange();
-        if (!done)
+        if (!done || !self)
             return;
+        ++self->undeliveredResults_;
         QMetaObject::invokeMethod(
             self.data(), [self, done, result] {
-                if (self)
-                    done(result);
+                if (!self)
+                    return;
+                --self->undeliveredResults_;
+                done(result);
             },
             Qt::QueuedConnection);
     });

@@ -11,6 +11,7 @@
 
 #include <QObject>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -38,7 +39,8 @@ public:
     // Runs `exchange` on the worker; `done` then runs on the connection's
     // thread with the exchange's result, unless the connection is gone.
     void Run(std::function<int()> exchange, std::function<void(int)> done = {});
-    bool IsIdle() const { return worker_.IsIdle(); }
+    // Nothing queued or running, and every result delivered.
+    bool IsIdle() const { return worker_.IsIdle() && undeliveredResults_ == 0; }
     // For a tool without an event loop: blocks until the worker has nothing
     // left, delivering the results it posted meanwhile (whose `done` may run more).
     void WaitUntilIdle();
@@ -57,6 +59,7 @@ private:
     const CNotificationListener& ListenerFor(int kind) const;
     void PostCode(uint16_t code);
 
+    std::atomic<int> undeliveredResults_{0};
     CCommandChannel channel_;
     int receiver_ = 0;
     CNotificationListener cableListener_;

@@ -6,6 +6,7 @@
 #include "protocol/simulated_mouse.h"
 
 #include "app/main_wnd.h"
+#include "app/message_box_answer.h"
 #include "app/registered_messages.h"
 #include "app/ui_init.h"
 #include "devices/mouse/mouse_memory_map.h"
@@ -341,6 +342,37 @@ TEST_P(MousePageTest, AKeyBoundToAMacroCarriesItToTheMouse)
     const auto image = sim->ReadArea(Device::Mouse, MemoryArea::Macro, 0, 16);
     ASSERT_TRUE(image);
     EXPECT_NE(*image, std::vector<uint8_t>(16, 0)) << "the macro image reached the mouse";
+}
+
+TEST_P(MousePageTest, AMacroTheMouseCannotHoldIsToldAndItsKeyKeepsItsDefault)
+{
+    Plug();
+    ASSERT_TRUE(WaitFor([&] { return LoadedTimes(1); }));
+    CMacroLibrary library;
+    library.SetFolder(GetProfileDirectory(kMouseFamilyName));
+    library.Load();
+    ASSERT_TRUE(library.Add());
+    std::vector<MacroEvent> events;
+    for (int i = 0; i < 61; ++i)  // one more than a mouse macro holds
+        events.push_back({i % 2 == 0, 4, 1, 20});
+    ASSERT_EQ(library.SaveEvents(0, events), MacroSave::kSaved);
+
+    std::vector<KeyListEntry> keys = Page()->Profile().ReadKeyList();
+    ASSERT_GE(keys.size(), kMouseKeyCount);
+    keys[3].assigned = {kKeyTypeMacroRepeatMode, 0, 1};
+    Page()->Profile().WriteKeyList(keys);
+    Page()->SaveProfile();
+    CMessageBoxAnswer answer("confirm_btn");
+    ASSERT_EQ(Page()->WriteCurrentKeys(), 1);
+    ASSERT_TRUE(WaitFor([&] { return Page()->IsWorkerIdle() && !answer.shown.empty(); }));
+    EXPECT_EQ(Page()->LastMacroWriteResult(), 61);
+    EXPECT_EQ(Page()->LastKeyWriteResult(), kResultSuccess);
+    EXPECT_TRUE(answer.shown.front().text.contains("61")) << answer.shown.front().text.toStdString();
+    // Key 3 lies at position 4 of the simulated mouse's table: it keeps its default, not a macro the mouse lacks.
+    const auto table = sim->ReadArea(Device::Mouse, MemoryArea::KeyTable, 4 * kKeyCodeSize, kKeyCodeSize);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(*table, (std::vector<uint8_t>{keys[3].defaultCode.type, keys[3].defaultCode.value1,
+                                            keys[3].defaultCode.value2}));
 }
 
 TEST_P(MousePageTest, AnAssignedKeyIsListedAndSavedAtOnce)

@@ -87,6 +87,9 @@ void CMainWnd::InitWindow()
         connect(page, &CVelmoraUSBDevice::DeviceDataChecked, this, &CMainWnd::OnDeviceDataChecked);
         connect(page, &CVelmoraUSBDevice::FirmwareOutdated, this, &CMainWnd::OnFirmwareVersion);
         connect(page, &CVelmoraUSBDevice::MacrosNotWritten, this, &CMainWnd::OnMacrosNotWritten);
+        connect(page, &CVelmoraUSBDevice::ProfileNotSaved, this, [this] {
+            ShowMessage({}, QStringLiteral("message_profile_not_saved"), true, false);
+        });
     });
     // The layout draws its own title bar; a window without one (skin
     // missing) keeps the system's frame and its buttons.

@@ -59,6 +59,7 @@ void CVelmoraMouseDevice::ConnectSession()
     connect(session_.get(), &CMouseSession::Refreshed, this, &CVelmoraMouseDevice::OnRefreshed);
     connect(session_.get(), &CMouseSession::PowerRead, this, &CVelmoraUSBDevice::DeviceDataChanged);
     connect(session_.get(), &CMouseSession::KeysWritten, this, [this](int result) { lastKeyWrite_ = result; });
+    connect(session_.get(), &CMouseSession::ProfileNotSaved, this, &CVelmoraUSBDevice::ProfileNotSaved);
     connect(session_.get(), &CMouseSession::MacrosWritten, this, [this](int result) {
         lastMacroWrite_ = result;
         if (result != kMacroImageSent)

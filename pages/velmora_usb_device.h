@@ -293,6 +293,8 @@ signals:
     // The macros the keys use did not reach the device: -1 it was not ready
     // or an exchange failed, else the number of events too many.
     void MacrosNotWritten(int result);
+    // The page's profile could not be saved: once, until a save succeeds again.
+    void ProfileNotSaved();
 
 protected:
     // A notification code other than the sync request; UI thread.

@@ -204,7 +204,11 @@ bool CMouseSession::Store()
 // A session without a profile file (a tool's) keeps its values in memory.
 bool CMouseSession::SaveProfile()
 {
-    return profile_.GetProfilePath().empty() || profile_.Save();
+    const bool saved = profile_.GetProfilePath().empty() || profile_.Save();
+    if (!saved && !saveFailing_)
+        emit ProfileNotSaved();
+    saveFailing_ = !saved;
+    return saved;
 }
 
 void CMouseSession::SetKeys(const std::vector<KeyListEntry>& keys)

@@ -123,6 +123,8 @@ signals:
     void SettingsWritten(int result);
     void KeysWritten(int result);
     void MacrosWritten(int result);
+    // The profile could not be saved (disk full, no access): once, until a save succeeds again.
+    void ProfileNotSaved();
 
 private:
     struct PendingBlock {
@@ -156,6 +158,7 @@ private:
     MouseSettingsBlock block_{};
     PowerStatus power_;
     int lastWrite_ = 0;
+    bool saveFailing_ = false;
 
     std::mutex pendingLock_;
     std::optional<PendingBlock> pending_;  // under pendingLock_

@@ -6,6 +6,7 @@
 
 #include "devices/mouse/mouse_session.h"
 #include "profiles/profile_paths.h"
+#include "profiles/profile_test_files.h"
 #include "protocol/recording_sink.h"
 #include "protocol/temp_bus.h"
 #include "tools/devsim/simulator.h"
@@ -15,6 +16,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -151,6 +153,22 @@ TEST_P(MouseSessionTest, ADragOfFortyValuesSendsFewBlocksAndEndsWithTheLast)
     EXPECT_GE(blocks, 1);
     EXPECT_LT(blocks, kSteps / 4);
     EXPECT_EQ(writes_.back(), kResultSuccess);
+}
+
+TEST_P(MouseSessionTest, AFailingSaveIsToldOnceUntilASaveSucceedsAgain)
+{
+    int told = 0;
+    QObject::connect(&session_, &CMouseSession::ProfileNotSaved, [&] { ++told; });
+    std::optional<FileSizeLimit> diskFull(16);
+    session_.SetActiveStage(1);
+    session_.SetActiveStage(2);
+    EXPECT_EQ(told, 1);
+    diskFull.reset();
+    session_.SetActiveStage(3);
+    EXPECT_EQ(told, 1);
+    diskFull.emplace(16);
+    session_.SetActiveStage(4);
+    EXPECT_EQ(told, 2);
 }
 
 TEST_P(MouseSessionTest, RefusedWriteIsReportedAndTheProfileKeepsTheChange)

@@ -42,9 +42,9 @@ CVelmoraMouseDevice::CVelmoraMouseDevice(QWidget* parent)
 CVelmoraMouseDevice::CVelmoraMouseDevice(QWidget* parent, std::unique_ptr<CMouseSession> session)
     : CVelmoraUSBDevice(parent, &session->Connection()),
       session_(std::move(session)),
-      lighting_(std::make_unique<CMouseLighting>(Preview(), Reactive(), [this] {
-          return Channel().IsOpen() && !GetLightingSync();
-      }))
+      lighting_(std::make_unique<CMouseLighting>(
+          Preview(), Reactive(), [this] { return Channel().IsOpen() && !GetLightingSync() && IsOnScreen(); },
+          [this] { RequestRender(); }))
 {
     SetDeviceKind(kKindMouseCable);
     SetFamilyName(QString::fromLatin1(kMouseFamilyName));
@@ -134,6 +134,7 @@ void CVelmoraMouseDevice::OnRefreshed(int result)
     if (result != kResultSuccess)
         return;
     Preview().SetState(session_->Values().light);
+    OnLightStateChanged();
     ShowSettings();
     MarkLoaded();
 }
@@ -168,6 +169,13 @@ void CVelmoraMouseDevice::HandleNotification(uint16_t code)
     const uint8_t high = static_cast<uint8_t>(code >> 8);
     if (code > kSyncRequestCode && (high == kNotifyProfileHigh || high == kNotifyDpiStageHigh))
         session_->Refresh();
+}
+
+// Off screen the preview rests: nothing is stepped or painted.
+void CVelmoraMouseDevice::OnScreenChanged(bool onScreen)
+{
+    CVelmoraUSBDevice::OnScreenChanged(onScreen);
+    lighting_->Wake();
 }
 
 void CVelmoraMouseDevice::ShowInfo()
@@ -233,6 +241,7 @@ int CVelmoraMouseDevice::ApplyProfileLighting()
         lighting_->RestartEffect();
     Preview().SetState(light);
     lighting_->SetCustomSteps(Profile().ReadCustomLightEffect());
+    OnLightStateChanged();
     return 1;
 }
 
@@ -250,6 +259,7 @@ void CVelmoraMouseDevice::SetLightOptions(uint32_t a, uint32_t b, uint32_t c, ui
 {
     CVelmoraUSBDevice::SetLightOptions(a, b, c, d);
     session_->KeepLight(Preview().State());
+    OnLightStateChanged();
 }
 
 void CVelmoraMouseDevice::SelectKey(int key)
@@ -268,6 +278,7 @@ int CVelmoraMouseDevice::WriteLightState(const LightInfoRecord& state)
     if (state.selectItem != Preview().State().selectItem)
         lighting_->RestartEffect();
     CVelmoraUSBDevice::WriteLightState(state);
+    OnLightStateChanged();
     return session_->SendLight(state) ? 1 : 0;
 }
 

@@ -10,8 +10,6 @@
 namespace {
 
 constexpr int kConnectionRetryMs = 5000;
-constexpr int kPollWirelessMs = 500;
-constexpr int kPollWiredMs = 5;
 constexpr int kBatteryIntervalMs = 3000;
 constexpr int kLinkWatchFirstMs = 2000;
 constexpr int kLinkWatchIntervalMs = 3000;
@@ -52,7 +50,7 @@ QString PhoneText(uint8_t phone)
 void ShowImage(QLabel* label, const QString& relative)
 {
     if (label)
-        label->setPixmap(QPixmap(SkinImage(relative)));
+        label->setPixmap(CResourceManager::GetInstance().GetPixmap(relative));
 }
 
 }  // namespace
@@ -80,6 +78,9 @@ void CMpDevicePowerUI::SetDeviceKind(int kind, int)
 
 void CMpDevicePowerUI::SetStatus(const PowerStatus& status)
 {
+    if (shown_ == status)
+        return;
+    shown_ = status;
     if (value_)
         value_->setText(QStringLiteral("%1%2").arg(status.level).arg(QLatin1Char('%')));
     if (progress_)
@@ -140,7 +141,6 @@ CDeviceOptionUI::CDeviceOptionUI(int index, const QString& layout, CVelmoraUSBDe
     : QWidget(parent), index_(index), page_(page), power_(power), powerIndex_(powerIndex),
       category_(CategoryOfKind(page ? page->GetDeviceKind() : 0))
 {
-    SetUpTimer(pollTimer_, &CDeviceOptionUI::Poll);
     SetUpTimer(connectionTimer_, &CDeviceOptionUI::CheckConnection);
     SetUpTimer(batteryTimer_, &CDeviceOptionUI::ReadBattery);
     SetUpTimer(linkWatchTimer_, &CDeviceOptionUI::WatchLink);
@@ -195,6 +195,7 @@ void CDeviceOptionUI::ShowImages()
     select_->setIcon(QIcon(SkinImage(image)));
 }
 
+// The display repaints only what changed.
 void CDeviceOptionUI::ShowPower()
 {
     if (power_ && page_ && page_->HasData())
@@ -212,7 +213,7 @@ void CDeviceOptionUI::SetUpTimer(QTimer& timer, void (CDeviceOptionUI::*expiry)(
 
 void CDeviceOptionUI::StopTimers()
 {
-    for (QTimer* timer : {&pollTimer_, &connectionTimer_, &batteryTimer_, &linkWatchTimer_, &keepAliveTimer_})
+    for (QTimer* timer : {&connectionTimer_, &batteryTimer_, &linkWatchTimer_, &keepAliveTimer_})
         timer->stop();
 }
 
@@ -220,15 +221,6 @@ int CDeviceOptionUI::KeepAliveMs(int minutes)
 {
     const long long interval = static_cast<long long>(minutes) * 60000 - kKeepAliveMarginMs;
     return interval < kMinKeepAliveMs ? kMinKeepAliveMs : static_cast<int>(std::min<long long>(interval, INT32_MAX));
-}
-
-void CDeviceOptionUI::Poll()
-{
-    if (selected_ && page_->HasData())
-        ShowPower();
-    page_->RenderLights();
-    if (page_->Channel().IsOpen())
-        pollTimer_.start(page_->IsReceiver() ? kPollWirelessMs : kPollWiredMs);
 }
 
 void CDeviceOptionUI::CheckConnection()
@@ -267,7 +259,6 @@ void CDeviceOptionUI::OnConnectionChecked(bool linked)
     }
     page_->LoadFromDevice();
     failures_ = 0;
-    pollTimer_.start(kPollWiredMs);
     if (wireless)
         linkWatchTimer_.start(kLinkWatchFirstMs);
     if (page_->HasWirelessFeatures())

@@ -1,9 +1,11 @@
 #pragma once
 // One entry of the device list ("DeviceOption") and the battery display of
 // its device ("MpDevicePower"), each built from its own layout. The entry
-// drives its page with one-shot timers: poll, connection check, battery,
-// link watch and keep-alive. Exchanges with the device run on the page's
-// worker; the timers and everything they show stay on the UI thread.
+// drives its page with one-shot timers: connection check, battery, link
+// watch and keep-alive. Exchanges with the device run on the page's worker;
+// the timers and everything they show stay on the UI thread. Nothing polls
+// for what to show: the battery display follows the page's reads (and
+// repaints only a status that changed), the page paints its own lights.
 
 #include "pages/velmora_usb_device.h"
 
@@ -14,16 +16,19 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <optional>
 
 class CMpDevicePowerUI : public QWidget {
     Q_OBJECT
 public:
     explicit CMpDevicePowerUI(QWidget* parent = nullptr);
     void SetDeviceKind(int kind, int subKind = 0);
+    // Shows the status; the same status again changes nothing.
     void SetStatus(const PowerStatus& status);
     QString LevelText() const;
 
 private:
+    std::optional<PowerStatus> shown_;
     QPointer<QLabel> value_, wireless_, state_, phone_;
     QPointer<QProgressBar> progress_;
     int kind_ = 0;
@@ -80,7 +85,6 @@ signals:
 private:
     // One-shot timers whose expiry runs `expiry` while the page lives.
     void SetUpTimer(QTimer& timer, void (CDeviceOptionUI::*expiry)());
-    void Poll();
     void CheckConnection();
     void OnConnectionChecked(bool linked);
     void ReadBattery();
@@ -97,7 +101,6 @@ private:
     DeviceCategory category_;
     QPointer<QPushButton> select_, synchro_;
     QPointer<QLabel> name_;
-    QTimer pollTimer_;
     QTimer connectionTimer_;
     QTimer batteryTimer_;
     QTimer linkWatchTimer_;

@@ -46,22 +46,18 @@ void CLightingSync::Push(uint32_t color)
 
 void CLightingSync::Run(const CStopEvent& stop)
 {
-    uint32_t lastTick = SteadyMs();
-    int ticks = 0;
-    while (!stop.Wait(std::chrono::milliseconds(1))) {
-        if (!AnyPageDriving()) {
-            if (stop.Wait(std::chrono::milliseconds(kIdleLookMs)))
-                return;
-            continue;
-        }
-        const uint32_t now = SteadyMs();
-        if (now - lastTick <= 1)
-            continue;
-        lastTick = now;
-        std::lock_guard<std::mutex> guard(mutex_);
-        if (++ticks < effect_->IntervalTicks())
-            continue;
-        ticks = 0;
-        Push(effect_->Step(now));
-    }
+    bool stopped = stop.IsSet();
+    while (!stopped)
+        stopped = stop.Wait(Step(SteadyMs()));
+}
+
+std::chrono::milliseconds CLightingSync::Step(uint32_t nowMs)
+{
+    if (!AnyPageDriving())
+        return std::chrono::milliseconds(kIdleLookMs);
+    std::lock_guard<std::mutex> guard(mutex_);
+    Push(effect_->Step(nowMs));
+    if (!effect_->Animates())
+        return std::chrono::milliseconds(kIdleLookMs);
+    return std::chrono::milliseconds(effect_->IntervalTicks() * kPreviewTickMs);
 }

@@ -10,7 +10,7 @@
 // is started in the same turns, so a change is measured against the same
 // moments of a machine whose speed drifts between runs.
 
-#include "platform/diag_log.h"
+#include "bench/program_process.h"
 #include "platform/folders.h"
 #include "tools/devsim/simulator.h"
 
@@ -31,7 +31,6 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 #include <vector>
-#include <xcb/xcb.h>
 
 namespace {
 
@@ -87,17 +86,6 @@ double CpuMs(qint64 pid)
     return nanoseconds / 1e6;
 }
 
-bool WaitFor(const std::function<bool()>& shown)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!shown()) {
-        if (clock.elapsed() > kShownTimeoutMs)
-            return false;
-    }
-    return true;
-}
-
 // How a start is seen shown: `arm` (when set) runs just before the process
 // starts, `shown` is asked until it holds.
 struct ShownSignal {
@@ -105,28 +93,12 @@ struct ShownSignal {
     std::function<bool(QProcess&)> shown;
 };
 
-// A process with folders of its own (data, settings, runtime, bus), so
-// neither a running program nor the user's files are touched.
+// A start measured in a sandbox of its own.
 class Sandbox {
 public:
-    explicit Sandbox(const QString& busDirectory)
-    {
-        for (const char* folder : {"data", "config", "run"})
-            QDir(home_.path()).mkpath(folder);
-        // The program's log tells when it shows its window.
-        QDir(home_.filePath("data")).mkdir(kLogFolderName);
-        QFile::setPermissions(home_.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        environment_ = QProcessEnvironment::systemEnvironment();
-        environment_.insert("XDG_DATA_HOME", home_.filePath("data"));
-        environment_.insert("XDG_CONFIG_HOME", home_.filePath("config"));
-        environment_.insert("XDG_RUNTIME_DIR", home_.filePath("run"));
-        environment_.insert("KESTROVA_VHID_DIR", busDirectory);
-    }
+    explicit Sandbox(const QString& busDirectory) : sandbox_(busDirectory) {}
 
-    QString LogFile() const
-    {
-        return home_.filePath("data") + '/' + kLogFolderName + '/' + kLogFileName;
-    }
+    QString LogFile() const { return sandbox_.LogFile(); }
 
     // Starts the executable, waits until it is seen shown and, when memory
     // is wanted, the settling time has passed; measures and ends it. A zero
@@ -134,7 +106,7 @@ public:
     Sample Measure(const QString& executable, const ShownSignal& signal, bool withMemory)
     {
         QProcess process;
-        process.setProcessEnvironment(environment_);
+        process.setProcessEnvironment(sandbox_.Environment());
         process.setProcessChannelMode(QProcess::SeparateChannels);
         QThread::msleep(kDisplaySettleMs);
         if (signal.arm)
@@ -143,7 +115,7 @@ public:
         clock.start();
         process.start(executable, {});
         Sample sample;
-        if (process.waitForStarted() && WaitFor([&] { return signal.shown(process); })) {
+        if (process.waitForStarted() && WaitUntil([&] { return signal.shown(process); }, kShownTimeoutMs)) {
             sample.startMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
             sample.cpuMs = CpuMs(process.processId());
             if (withMemory) {
@@ -159,8 +131,7 @@ public:
     }
 
 private:
-    QTemporaryDir home_;
-    QProcessEnvironment environment_;
+    CProgramSandbox sandbox_;
 };
 
 // A start that never showed is counted apart: a zero among the values would
@@ -263,78 +234,7 @@ ShownSignal ProgramShown(const QString& logFile)
     return {{}, [watch](QProcess&) { return watch->Shown(); }};
 }
 
-// Qt draws on X11 when told to, or by default when there is a display and
-// no Wayland session.
-bool WindowsGoToX11()
-{
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (!platform.isEmpty())
-        return platform.startsWith("xcb");
-    return !qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
-
-// The X server's own word that a window is shown: the first top-level window
-// it maps after Arm. Not Available when the windows do not go to an X server.
-class MapWatch {
-public:
-    MapWatch()
-    {
-        if (!WindowsGoToX11())
-            return;
-        connection_ = xcb_connect(nullptr, nullptr);
-        if (xcb_connection_has_error(connection_) != 0)
-            return;
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
-        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-        xcb_generic_error_t* error =
-            xcb_request_check(connection_, xcb_change_window_attributes_checked(connection_, screen->root,
-                                                                               XCB_CW_EVENT_MASK, &mask));
-        available_ = error == nullptr;
-        std::free(error);
-    }
-    ~MapWatch()
-    {
-        if (connection_ != nullptr)
-            xcb_disconnect(connection_);
-    }
-    MapWatch(const MapWatch&) = delete;
-    MapWatch& operator=(const MapWatch&) = delete;
-
-    bool Available() const { return available_; }
-
-    // Forgets what the windows of earlier starts did.
-    void Arm()
-    {
-        mapped_ = false;
-        Drain();
-    }
-
-    bool Mapped()
-    {
-        if (!mapped_) {
-            pollfd entry{xcb_get_file_descriptor(connection_), POLLIN, 0};
-            ::poll(&entry, 1, kPollMs);
-            Drain();
-        }
-        return mapped_;
-    }
-
-private:
-    void Drain()
-    {
-        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
-            if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY)
-                mapped_ = true;
-            std::free(event);
-        }
-    }
-
-    xcb_connection_t* connection_ = nullptr;
-    bool available_ = false;
-    bool mapped_ = false;
-};
-
-ShownSignal MappedSignal(MapWatch& watch)
+ShownSignal MappedSignal(CMapWatch& watch)
 {
     return {[&watch] { watch.Arm(); }, [&watch](QProcess&) { return watch.Mapped(); }};
 }
@@ -382,7 +282,7 @@ int main(int argc, char** argv)
 
     // Both windows are seen the same way: mapped by the X server when there
     // is one, else as each reports.
-    MapWatch mapWatch;
+    CMapWatch mapWatch;
     const auto bareShown = [&mapWatch] {
         return mapWatch.Available() ? MappedSignal(mapWatch) : ShownSignal{{}, BareShown};
     };

@@ -37,9 +37,9 @@ CVelmoraMouseDevice::CVelmoraMouseDevice(QWidget* parent)
 CVelmoraMouseDevice::CVelmoraMouseDevice(QWidget* parent, std::unique_ptr<CMouseSession> session)
     : CVelmoraUSBDevice(parent, &session->Connection()),
       session_(std::move(session)),
-      lighting_(std::make_unique<CMouseLighting>(Preview(), Reactive(), [this] {
-          return Channel().IsOpen() && !GetLightingSync();
-      }))
+      lighting_(std::make_unique<CMouseLighting>(
+          Preview(), Reactive(), [this] { return Channel().IsOpen() && !GetLightingSync() && IsOnScreen(); },
+          [this] { RequestRender(); }))
 {
     SetDeviceKind(kKindMouseCable);
     SetFamilyName(QString::fromLatin1(kMouseFamilyName));
@@ -142,6 +142,7 @@ void CVelmoraMouseDevice::OnRefreshed(int result)
     if (result != kResultSuccess)
         return;
     Preview().SetState(session_->Values().light);
+    OnLightStateChanged();
     ShowSettings();
     MarkLoaded();
 }
@@ -176,6 +177,13 @@ void CVelmoraMouseDevice::HandleNotification(uint16_t code)
     const uint8_t high = static_cast<uint8_t>(code >> 8);
     if (code > kSyncRequestCode && (high == kNotifyProfileHigh || high == kNotifyDpiStageHigh))
         session_->Refresh();
+}
+
+// Off screen the preview rests: nothing is stepped or painted.
+void CVelmoraMouseDevice::OnScreenChanged(bool onScreen)
+{
+    CVelmoraUSBDevice::OnScreenChanged(onScreen);
+    lighting_->Wake();
 }
 
 void CVelmoraMouseDevice::ShowInfo()
@@ -243,6 +251,7 @@ int CVelmoraMouseDevice::ApplyProfileLighting()
         lighting_->RestartEffect();
     Preview().SetState(light);
     lighting_->SetCustomSteps(Profile().ReadCustomLightEffect());
+    OnLightStateChanged();
     return 1;
 }
 
@@ -260,6 +269,7 @@ void CVelmoraMouseDevice::SetLightOptions(uint32_t a, uint32_t b, uint32_t c, ui
 {
     CVelmoraUSBDevice::SetLightOptions(a, b, c, d);
     session_->KeepLight(Preview().State());
+    OnLightStateChanged();
 }
 
 void CVelmoraMouseDevice::SelectKey(int key)
@@ -278,6 +288,7 @@ int CVelmoraMouseDevice::WriteLightState(const LightInfoRecord& state)
     if (state.selectItem != Preview().State().selectItem)
         lighting_->RestartEffect();
     CVelmoraUSBDevice::WriteLightState(state);
+    OnLightStateChanged();
     return session_->SendLight(state) ? 1 : 0;
 }
 

@@ -89,6 +89,9 @@ public:
 
 protected:
     void HandleNotification(uint16_t code) override;
+    void OnScreenChanged(bool onScreen) override;
+    // The lighting thread looks again at what it shows.
+    void OnLightStateChanged() override { lighting_->Wake(); }
     RouteResult RouteOwn(const PageEvent& event) override;
 
 private:

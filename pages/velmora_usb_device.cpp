@@ -8,7 +8,10 @@
 #include "ui/controls/device_key_button.h"
 
 #include <QDateTime>
+#include <QScreen>
 #include <QStackedWidget>
+
+#include <cmath>
 
 namespace {
 
@@ -48,6 +51,8 @@ CVelmoraUSBDevice::CVelmoraUSBDevice(QWidget* parent, CDeviceConnection* connect
         ++syncRefreshes_;
         RefreshFromDevice();
     });
+    renderTimer_.setSingleShot(true);
+    connect(&renderTimer_, &QTimer::timeout, this, &CVelmoraUSBDevice::PaintLights);
 }
 
 // A family page's connection is gone by now: its destructor stopped it.
@@ -212,6 +217,80 @@ void CVelmoraUSBDevice::RenderLights()
             continue;
         control->SetKeyLight(shown, LedLevel(led), true);
     }
+}
+
+void CVelmoraUSBDevice::SetLedColor(int index, LedColor color)
+{
+    const uint32_t before = preview_.Changes();
+    preview_.SetLed(index, color);
+    if (preview_.Changes() != before)
+        RequestRender();
+}
+
+void CVelmoraUSBDevice::RequestRender()
+{
+    if (renderRequested_.exchange(true))
+        return;
+    QMetaObject::invokeMethod(this, &CVelmoraUSBDevice::ScheduleRender, Qt::QueuedConnection);
+}
+
+// Off screen the request waits (and no other is posted) until the page comes back.
+void CVelmoraUSBDevice::ScheduleRender()
+{
+    if (!onScreen_ || renderTimer_.isActive())
+        return;
+    const qint64 sincePainted = sinceRender_.isValid() ? sinceRender_.elapsed() : RenderIntervalMs();
+    renderTimer_.start(static_cast<int>(std::max<qint64>(RenderIntervalMs() - sincePainted, 0)));
+}
+
+void CVelmoraUSBDevice::PaintLights()
+{
+    renderTimer_.stop();
+    renderRequested_ = false;
+    RenderLights();
+    sinceRender_.start();
+}
+
+int CVelmoraUSBDevice::RenderIntervalMs() const
+{
+    if (IsReceiver())
+        return kReceiverRenderMs;
+    const QScreen* shownOn = screen();
+    const qreal rate = shownOn ? shownOn->refreshRate() : 0;
+    return rate >= 1 ? std::max(kCableRenderMs, static_cast<int>(std::ceil(1000 / rate))) : kCableRenderMs;
+}
+
+bool CVelmoraUSBDevice::event(QEvent* event)
+{
+    if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+        // Minimising and restoring tell only the window.
+        if (window() != this)
+            window()->installEventFilter(this);
+        UpdateOnScreen();
+    }
+    return QWidget::event(event);
+}
+
+bool CVelmoraUSBDevice::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window() && event->type() == QEvent::WindowStateChange)
+        UpdateOnScreen();
+    return QWidget::eventFilter(watched, event);
+}
+
+void CVelmoraUSBDevice::UpdateOnScreen()
+{
+    const bool onScreen = isVisible() && !window()->isMinimized();
+    if (onScreen == onScreen_)
+        return;
+    onScreen_ = onScreen;
+    OnScreenChanged(onScreen);
+}
+
+void CVelmoraUSBDevice::OnScreenChanged(bool onScreen)
+{
+    if (onScreen)
+        PaintLights();
 }
 
 int CVelmoraUSBDevice::WriteKeyAssignments(const std::vector<KeyListEntry>&)

@@ -27,6 +27,7 @@
 #include "transport/device_table.h"
 #include "ui/notify_route.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -108,6 +109,11 @@ class CVelmoraUSBDevice : public QWidget {
 public:
     static constexpr int kSyncRequestDelayMs = 50;
     static constexpr uint16_t kSyncRequestCode = 0x0401;
+    // The shortest times between two paintings of the lights: on the cable
+    // kCableRenderMs (30 a second, enough for a small preview), longer when
+    // the display's frame is; through the receiver kReceiverRenderMs.
+    static constexpr int kCableRenderMs = 33;
+    static constexpr int kReceiverRenderMs = 500;
 
     // A family page hands over the connection its session owns; without one
     // the page keeps a connection of its own.
@@ -146,7 +152,14 @@ public:
     virtual void PreviewFourColorFlash();
     // Paints the LED colours on the light controls; UI thread only.
     virtual void RenderLights();
-    virtual void SetLedColor(int index, LedColor color) { preview_.SetLed(index, color); }
+    // Asks for the lights to be painted, from any thread: at the next frame
+    // of the display (at once when the last painting is a frame ago; through
+    // the receiver every kReceiverRenderMs), and only while the page is on
+    // screen. A page that comes on screen is painted at once.
+    void RequestRender();
+    // Whether the page is seen: visible, in a window neither hidden nor minimised.
+    bool IsOnScreen() const { return onScreen_; }
+    virtual void SetLedColor(int index, LedColor color);
     virtual LedColor GetLedColor(int index) const { return preview_.GetLed(index); }
 
     // Device reads, run by the device list's entry timers. The base does nothing.
@@ -262,7 +275,11 @@ public:
     // Set while the device is being updated by the firmware-update program.
     void SetUpdating(bool updating) { updating_ = updating; }
     bool IsUpdating() const { return updating_; }
-    void SetLightingSync(int on) { lightingSync_ = on; }
+    void SetLightingSync(int on)
+    {
+        lightingSync_ = on;
+        OnLightStateChanged();
+    }
     int GetLightingSync() const { return lightingSync_; }
     void SetMultipleDevices(bool multiple) { multipleDevices_ = multiple; }
     // The shared effect's colour (red + green x 256 + blue x 65536 + brightness
@@ -297,6 +314,12 @@ signals:
     void ProfileNotSaved();
 
 protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The page came on screen or left it; the base paints the lights when it comes.
+    virtual void OnScreenChanged(bool onScreen);
+    // The light state or the lighting-synchronisation flag changed.
+    virtual void OnLightStateChanged() {}
     // A notification code other than the sync request; UI thread.
     virtual void HandleNotification(uint16_t /*code*/) {}
     // Ends the worker and the listeners; a family page's destructor calls it
@@ -358,6 +381,16 @@ private:
     QPointer<QWidget> functionSwitch_;
     QPointer<QWidget> keyFunctionSwitch_;
     bool switchesLooked_ = false;
+
+    // Painting the lights.
+    void UpdateOnScreen();
+    void ScheduleRender();
+    void PaintLights();
+    int RenderIntervalMs() const;
+    std::atomic<bool> onScreen_{false};
+    std::atomic<bool> renderRequested_{false};  // set from a request until the painting
+    QTimer renderTimer_;
+    QElapsedTimer sinceRender_;
 
     CProfileList profiles_;
     bool hasData_ = false;

@@ -1,12 +1,13 @@
 #include "transport/device_discovery.h"
 
 #include "platform/trace.h"
+#include "transport/hid_folder_watch.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
 constexpr std::chrono::milliseconds kStopCheck{1};
-constexpr std::chrono::milliseconds kScanPeriod{100};
 }  // namespace
 
 CDeviceDiscovery::CDeviceDiscovery(CSlotList& slots, CDiscoverySink& sink) : slots_(slots), sink_(sink) {}
@@ -25,12 +26,27 @@ void CDeviceDiscovery::RunPass()
 
 int CDeviceDiscovery::Run(const CStopEvent& stop)
 {
-    // The first pass goes at once, without the 1 ms wait on the stop event
-    // that the later ones take: the main window shows when it is done.
+    // The first pass goes at once: the main window shows when it is done.
+    CHidFolderWatch watch;
+    int settling = kSettlingPasses;
     bool stopped = stop.IsSet();
     while (!stopped) {
         RunPass();
-        stopped = stop.Wait(kScanPeriod) || stop.Wait(kStopCheck);
+        if (!watch.IsWatching()) {
+            stopped = stop.Wait(kScanPeriod) || stop.Wait(kStopCheck);
+            continue;
+        }
+        switch (watch.Wait(stop, settling > 0 ? kScanPeriod : kQuietPassPeriod)) {
+        case CHidFolderWatch::Wake::Stopped:
+            stopped = true;
+            break;
+        case CHidFolderWatch::Wake::Changed:
+            settling = kSettlingPasses;
+            break;
+        case CHidFolderWatch::Wake::TimedOut:
+            settling = std::max(settling - 1, 0);
+            break;
+        }
     }
     Trace("抓取设备线程设定退出");
     return 0;

@@ -1,11 +1,16 @@
 #pragma once
-// Finds supported interfaces as they arrive and leave: every 100 ms it lists
-// the HID interfaces while a slot is free, claims the matching ones, and
-// releases the slots whose interfaces are gone.
+// Finds supported interfaces as they arrive and leave: it lists the HID
+// interfaces while a slot is free, claims the matching ones, and releases the
+// slots whose interfaces are gone. It looks when the folders the interfaces
+// appear in change, then every 100 ms for a while (an interface may still be
+// in the making), and every few seconds when nothing changes; where the
+// folders can't be watched, every 100 ms.
 
 #include "platform/stop_event.h"
 #include "transport/device_table.h"
 #include "transport/hid_device.h"
+
+#include <chrono>
 
 // Where the discovery thread reports. The owner decides how the reports reach
 // its own thread.
@@ -30,6 +35,13 @@ public:
     void RunPass();
     // Runs passes until the stop event is set; returns 0.
     int Run(const CStopEvent& stop);
+
+    static constexpr std::chrono::milliseconds kScanPeriod{100};
+    // Passes at the scan period after a change of the folders.
+    static constexpr int kSettlingPasses = 10;
+    // The pass made when the folders told nothing for this long (an event
+    // missed, a device server that ended without removing its interfaces).
+    static constexpr std::chrono::milliseconds kQuietPassPeriod{2000};
 
 private:
     void ScanForArrivals();

@@ -62,8 +62,17 @@ public:
     virtual void Abort() {}
 };
 
+// Where a backend's interfaces appear and leave: a folder, and the test of
+// the names of its entries that are interfaces (or their device nodes).
+struct HidInterfaceFolder {
+    std::string path;
+    bool (*isInterfaceEntry)(const std::string& name) = nullptr;
+};
+
 // The virtual HID bus.
 constexpr const char* kVirtualHidPathPrefix = "vhid:";
+// Empty path when the bus folder is refused.
+HidInterfaceFolder VirtualHidFolder();
 void AppendVirtualHidPaths(std::vector<std::string>& paths);
 std::unique_ptr<HidBackendHandle> OpenVirtualHid(const std::string& path, const HidAccess& access);
 // The interface's socket takes connections (nothing waits for its HELLO).
@@ -71,6 +80,7 @@ bool VirtualHidPresent(const std::string& path);
 
 // Real devices through Linux hidraw.
 constexpr const char* kHidrawPathPrefix = "hidraw:";
+HidInterfaceFolder HidrawFolder();
 void AppendHidrawPaths(std::vector<std::string>& paths);
 std::unique_ptr<HidBackendHandle> OpenHidraw(const std::string& path, const HidAccess& access);
 // The node is still there and still belongs to the path's vendor and product.

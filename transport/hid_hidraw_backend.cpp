@@ -226,6 +226,11 @@ std::vector<uint8_t> ReadDescriptor(int fd)
 
 }  // namespace
 
+HidInterfaceFolder HidrawFolder()
+{
+    return {kHidrawDeviceDirectory, IsNodeName};
+}
+
 void AppendHidrawPathsFrom(const std::string& classRoot, std::vector<std::string>& paths)
 {
     std::error_code error;

@@ -348,6 +348,11 @@ std::string SocketPathOf(const std::string& path)
 
 }  // namespace
 
+HidInterfaceFolder VirtualHidFolder()
+{
+    return {UsableBusDirectory(), vhid::IsInterfaceName};
+}
+
 void AppendVirtualHidPaths(std::vector<std::string>& paths)
 {
     const std::string directory = UsableBusDirectory();

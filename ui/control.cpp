@@ -388,11 +388,13 @@ QString CControlUI::GetBkImage() const
 
 void CControlUI::SetForeImage(const QString& file)
 {
-    const QString path = file.isEmpty() ? QString() : CResourceManager::GetInstance().FindFile(file);
-    if (auto* label = Cast<QLabel>(widget_))
-        label->setPixmap(path.isEmpty() ? QPixmap() : QPixmap(path));
-    else if (auto* button = Cast<QAbstractButton>(widget_))
+    const CResourceManager& resources = CResourceManager::GetInstance();
+    if (auto* label = Cast<QLabel>(widget_)) {
+        label->setPixmap(file.isEmpty() ? QPixmap() : resources.GetPixmap(file));
+    } else if (auto* button = Cast<QAbstractButton>(widget_)) {
+        const QString path = file.isEmpty() ? QString() : resources.FindFile(file);
         button->setIcon(path.isEmpty() ? QIcon() : QIcon(path));
+    }
 }
 
 void CControlUI::SetBorderSize(int pixels)

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QWidget>
 #include <QXmlStreamReader>
 
@@ -78,6 +80,19 @@ QString CResourceManager::FindFile(const QString& nameOrPath) const
     const QString relative = NormalisedRelative(index_.value(nameOrPath.toLower(), nameOrPath));
     const QString path = QFileInfo(relative).isAbsolute() ? relative : folder_ + relative;
     return QFileInfo(path).isFile() ? path : QString();
+}
+
+QPixmap CResourceManager::GetPixmap(const QString& nameOrPath) const
+{
+    const QString key = QStringLiteral("kestrova-skin|%1|%2").arg(folder_, nameOrPath);
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    const QString file = FindFile(nameOrPath);
+    if (file.isEmpty() || !pixmap.load(file))
+        return {};
+    QPixmapCache::insert(key, pixmap);
+    return pixmap;
 }
 
 static bool ReadTexts(const QString& file, QHash<QString, QString>& out)

@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QString>
 
+class QPixmap;
 class QWidget;
 
 class CResourceManager {
@@ -32,6 +33,10 @@ public:
     // Full path of the file a resource name or relative path stands for;
     // empty when no such file exists.
     QString FindFile(const QString& nameOrPath) const;
+    // The picture such a file holds, read once and then kept (in Qt's pixmap
+    // cache): controls that show a picture again and again touch no file.
+    // A null picture when there is none.
+    QPixmap GetPixmap(const QString& nameOrPath) const;
 
     // Texts. LoadLanguage reads a language file (name or path as above).
     bool LoadLanguage(const QString& nameOrPath);

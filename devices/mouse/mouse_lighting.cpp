@@ -4,6 +4,7 @@
 
 #include "platform/trace.h"
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 
@@ -28,8 +29,6 @@ constexpr uint8_t kWaveWrapStep = 71;  // skips the spectrum's end and wraps to 
 constexpr uint8_t kRippleColorStep = 15;
 constexpr uint8_t kReactiveStep = 15;
 constexpr uint8_t kFullLevel = 255;
-constexpr auto kIdleWait = std::chrono::milliseconds(100);
-constexpr auto kTurnWait = std::chrono::milliseconds(1);
 
 uint32_t SteadyMs()
 {
@@ -57,8 +56,9 @@ int EffectInterval(int effect, int speed)
     return intervals[static_cast<size_t>(ClampLevel(speed))];
 }
 
-CMouseLighting::CMouseLighting(CLightPreview& preview, CReactiveKeys& reactive, std::function<bool()> shouldStep)
-    : preview_(preview), reactive_(reactive), shouldStep_(std::move(shouldStep))
+CMouseLighting::CMouseLighting(CLightPreview& preview, CReactiveKeys& reactive, std::function<bool()> shouldStep,
+                               std::function<void()> changed)
+    : preview_(preview), reactive_(reactive), shouldStep_(std::move(shouldStep)), changed_(std::move(changed))
 {
     player_.SetLightCount(kMouseLedCount);
 }
@@ -80,38 +80,74 @@ void CMouseLighting::Stop()
 
 void CMouseLighting::Run()
 {
-    while (!stop_.Wait(kTurnWait)) {
+    bool stopped = false;
+    while (!stopped) {
         if (!shouldStep_()) {
-            stop_.Wait(kIdleWait);
+            stopped = stop_.WaitOrWake();
             continue;
         }
+        const uint32_t before = preview_.Changes();
         StepEffect(SteadyMs());
+        if (preview_.Changes() != before && changed_)
+            changed_();
+        stopped = Animates() ? stop_.WaitOrWake(std::chrono::milliseconds(StepIntervalMs(SteadyMs())))
+                             : stop_.WaitOrWake();
     }
     Trace("MS灯光线程设定退出");
 }
 
 void CMouseLighting::StepEffect(uint32_t nowMs)
 {
-    const LightInfoRecord& state = preview_.State();
-    const int effect = state.selectItem;
-    if (effect >= kMouseFirstCustomEffect) {
+    const int effect = preview_.State().selectItem;
+    if (effect >= kMouseFirstCustomEffect)
         PlayCustomEffect(nowMs);
-        return;
-    }
-    if (TickDue(nowMs, EffectInterval(effect, state.speed)))
+    else
         Generate(preview_, effect, nowMs);
 }
 
-bool CMouseLighting::TickDue(uint32_t nowMs, int interval)
+bool CMouseLighting::Animates()
 {
-    if (nowMs - lastTickMs_ > 1) {
-        lastTickMs_ = nowMs;
-        ++ticks_;
-    }
-    if (ticks_ < interval)
+    const int effect = preview_.State().selectItem;
+    if (effect < kMouseFirstCustomEffect)
+        return BuiltInAnimates(effect);
+    std::lock_guard lock(stepsLock_);
+    return customSteps_.size() > 1 || (customSteps_.size() == 1 && BuiltInAnimates(playedEffect_));
+}
+
+bool CMouseLighting::BuiltInAnimates(int effect) const
+{
+    switch (effect) {
+    case kEffectBreathing:
+    case kEffectWave:
+    case kEffectSpectrum:
+    case kEffectRipple:
+    case kEffectColorSteps:
+    case kEffectColorStepsToo:
+    case kEffectFourColorFlash:
+    case kEffectBlink:
+        return true;
+    case kEffectReactive:
+        return std::any_of(reactiveStage_.begin(), reactiveStage_.end(), [](uint8_t stage) { return stage != 0; });
+    default:
         return false;
-    ticks_ = 0;
-    return true;
+    }
+}
+
+int CMouseLighting::StepIntervalMs(uint32_t nowMs)
+{
+    const LightInfoRecord& state = preview_.State();
+    if (state.selectItem < kMouseFirstCustomEffect)
+        return EffectInterval(state.selectItem, state.speed) * kPreviewTickMs;
+    int stepLeftMs = 0;
+    {
+        std::lock_guard lock(stepsLock_);
+        if (!customSteps_.empty()) {
+            const int32_t elapsed = static_cast<int32_t>(nowMs - customStepStart_);
+            stepLeftMs = std::max(customSteps_[customStep_].time - elapsed, 1);
+        }
+    }
+    const int playedMs = EffectInterval(playedEffect_, player_.State().speed) * kPreviewTickMs;
+    return BuiltInAnimates(playedEffect_) ? std::min(playedMs, stepLeftMs) : stepLeftMs;
 }
 
 void CMouseLighting::Generate(CLightPreview& target, int effect, uint32_t nowMs)
@@ -214,6 +250,7 @@ void CMouseLighting::StartReactive(uint32_t seed)
         reactiveLevel_[led] = kFullLevel;
         reactiveColor_[led] = static_cast<uint8_t>(random() % kSpectrumLoop);
     }
+    Wake();
 }
 
 void CMouseLighting::RestartEffect()
@@ -261,8 +298,7 @@ void CMouseLighting::PlayCustomEffect(uint32_t nowMs)
     played.green = step.green;
     played.blue = step.blue;
     player_.SetState(played);
-    if (!TickDue(nowMs, EffectInterval(played.selectItem, played.speed)))
-        return;
+    playedEffect_ = played.selectItem;
     Generate(player_, played.selectItem, nowMs);
     const std::vector<LedColor> leds = player_.Snapshot();
     for (size_t led = 0; led < leds.size(); ++led)

@@ -2,7 +2,10 @@
 // The mouse page's lighting preview: the mouse's own effects (wave, ripple,
 // reactive), the custom-effect player and the thread that steps the current
 // effect at its speed. No widgets: the page paints the LED list on the UI
-// thread. The thread is stopped by waking it, never killed.
+// thread. The thread sleeps on its stop event between two steps of an
+// animated effect, and without a time-out while the lights stay as they are
+// (a still effect, nothing to step): Wake makes it look again. It is
+// stopped by setting the event, never killed.
 
 #include "devices/page/light_preview.h"
 #include "devices/page/reactive_keys.h"
@@ -34,15 +37,17 @@ constexpr int kEffectColorStepsToo = 10;
 // Custom effects, played by the custom-effect player, are numbered from
 // kMouseFirstCustomEffect (12) on; effect 11 has no preview of its own and shows dark.
 
-// Ticks (changes of the millisecond clock by 2 or more) between two steps of
-// an effect at a speed 0..4.
+// Ticks (kPreviewTickMs) between two steps of an effect at a speed 0..4.
 int EffectInterval(int effect, int speed);
 
 class CMouseLighting {
 public:
     // `shouldStep` tells the thread whether to step now (device ready, not
-    // synchronised with other devices); it is asked on the thread.
-    CMouseLighting(CLightPreview& preview, CReactiveKeys& reactive, std::function<bool()> shouldStep);
+    // synchronised with other devices, the preview on screen); it is asked on
+    // the thread. `changed` is called on the thread after a step that changed
+    // an LED.
+    CMouseLighting(CLightPreview& preview, CReactiveKeys& reactive, std::function<bool()> shouldStep,
+                   std::function<void()> changed = {});
     ~CMouseLighting() { Stop(); }
     CMouseLighting(const CMouseLighting&) = delete;
     CMouseLighting& operator=(const CMouseLighting&) = delete;
@@ -52,16 +57,26 @@ public:
     // Wakes the thread and waits for it to end.
     void Stop();
     bool IsRunning() const { return thread_.joinable(); }
+    // What `shouldStep` answers, or the light state, may have changed: the
+    // thread steps at once and goes on as the effect asks.
+    void Wake() { stop_.Wake(); }
 
     // The custom effect's steps, replaced under the lock; play restarts at step 0.
     void SetCustomSteps(std::vector<LedEffectStep> steps);
     // A new effect: the reactive levels start dark and the ring's first entry is marked.
     void RestartEffect();
-    // Every LED lights up at full level in a random colour (a key press in effect 9).
+    // Every LED lights up at full level in a random colour (a key press in
+    // effect 9); the thread is woken to play it.
     void StartReactive(uint32_t seed);
 
     // One step of the current effect (the thread's work; the tests call it).
     void StepEffect(uint32_t nowMs);
+    // Whether the lights change by themselves under the current effect; a
+    // still one (static, off, reactive at rest) is drawn once.
+    bool Animates();
+    // Milliseconds from the step at `nowMs` to the next: the effect's
+    // interval, for a custom effect also the end of its step.
+    int StepIntervalMs(uint32_t nowMs);
     void PreviewWave() { PreviewWave(preview_); }
     void PreviewRipple() { PreviewRipple(preview_); }
     void PreviewReactive() { PreviewReactive(preview_); }
@@ -70,9 +85,7 @@ public:
 
 private:
     void Run();
-    // Counts a tick when the clock moved on; true (and counting anew) once
-    // `interval` ticks have passed.
-    bool TickDue(uint32_t nowMs, int interval);
+    bool BuiltInAnimates(int effect) const;
     void Generate(CLightPreview& target, int effect, uint32_t nowMs);
     void PreviewWave(CLightPreview& target);
     void PreviewRipple(CLightPreview& target);
@@ -82,6 +95,7 @@ private:
     CLightPreview player_;  // the custom-effect player's steps are drawn here first
     CReactiveKeys& reactive_;
     std::function<bool()> shouldStep_;
+    std::function<void()> changed_;
     CStopEvent stop_;
     std::thread thread_;
 
@@ -95,6 +109,5 @@ private:
     size_t customStep_ = 0;
     uint32_t customStepStart_ = 0;
     bool customStarted_ = false;
-    int ticks_ = 0;
-    uint32_t lastTickMs_ = 0;
+    int playedEffect_ = kEffectOff;  // the built-in effect the custom step plays
 };

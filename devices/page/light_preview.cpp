@@ -3,13 +3,20 @@
 void CLightPreview::SetLightCount(int count)
 {
     leds_ = std::vector<std::atomic<LedColor>>(static_cast<size_t>(count > 0 ? count : 0));
+    ++changes_;
+}
+
+void CLightPreview::Store(std::atomic<LedColor>& led, LedColor color)
+{
+    if (led.exchange(color) != color)
+        ++changes_;
 }
 
 bool CLightPreview::SetLed(int index, LedColor color)
 {
     if (index < 0 || index >= LightCount())
         return false;
-    leds_[static_cast<size_t>(index)] = color;
+    Store(leds_[static_cast<size_t>(index)], color);
     return true;
 }
 
@@ -31,7 +38,7 @@ void CLightPreview::FillAll(Rgb color, uint8_t level)
 {
     const LedColor packed = PackLed(color, level);
     for (std::atomic<LedColor>& led : leds_)
-        led = packed;
+        Store(led, packed);
 }
 
 uint8_t CLightPreview::BreathingLevel() const

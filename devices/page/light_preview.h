@@ -43,6 +43,9 @@ public:
     bool SetLed(int index, LedColor color);
     LedColor GetLed(int index) const;  // 0 for an index out of range
     std::vector<LedColor> Snapshot() const;
+    // Goes up each time an LED takes another colour or level: a painter
+    // compares it with the value it last painted.
+    uint32_t Changes() const { return changes_; }
 
     void SetState(const LightInfoRecord& state) { state_ = state; }
     const LightInfoRecord& State() const { return state_; }
@@ -67,8 +70,10 @@ private:
     uint8_t Brightness() const { return kBrightnessLevels[ClampLevel(state_.light)]; }
     uint8_t BreathingLevel() const;
     bool Toggled(uint32_t nowMs);
+    void Store(std::atomic<LedColor>& led, LedColor color);
 
     std::vector<std::atomic<LedColor>> leds_;
+    std::atomic<uint32_t> changes_{0};
     LightInfoRecord state_;
     uint8_t phase_ = 0;
     uint8_t colorIndex_ = 0;

@@ -25,6 +25,9 @@ constexpr std::array<uint8_t, kLevelCount> kBrightnessLevels = {0, 64, 128, 150,
 // thread's step interval in ticks.
 constexpr std::array<int, kLevelCount> kBlinkPeriods = {28, 23, 18, 13, 7};
 constexpr int kBlinkUnitMs = 200;
+// Preview effects step every so many ticks: a tick is the millisecond clock
+// moving on by more than 1, so 2 ms.
+constexpr int kPreviewTickMs = 2;
 
 // Red, green, blue, cyan, yellow, magenta, white, black, then the four flash colours.
 constexpr int kBasicColorCount = 8;

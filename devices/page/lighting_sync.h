@@ -41,8 +41,10 @@ std::optional<SyncState> SyncStateFromRecord(SyncFamily family, const uint8_t* r
 class CLightingSyncEffect {
 public:
     explicit CLightingSyncEffect(const SyncState& state) : state_(state) {}
-    // Ticks between steps at the state's speed.
+    // Ticks (kPreviewTickMs) between steps at the state's speed.
     int IntervalTicks() const { return kBlinkPeriods[ClampLevel(state_.speed)]; }
+    // Whether a step can give another colour than the last (not so for static and off).
+    bool Animates() const { return state_.effect != SyncEffect::kStatic && state_.effect != SyncEffect::kOff; }
     // One step at the time given (a steady clock in milliseconds).
     uint32_t Step(uint32_t nowMs);
     const SyncState& State() const { return state_; }

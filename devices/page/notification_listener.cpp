@@ -11,10 +11,9 @@ uint16_t NotificationCode(const uint8_t* report, uint32_t length)
 
 bool CNotificationListener::Open(const std::string& path)
 {
-    StopListener();
+    Close();
     {
         std::lock_guard<std::mutex> guard(lock_);
-        device_.Close();
         open_ = device_.Open(path.c_str(), true, true, true, false);
     }
     if (!open_)
@@ -27,15 +26,12 @@ bool CNotificationListener::Open(const std::string& path)
 
 void CNotificationListener::Close()
 {
-    StopListener();
-    std::lock_guard<std::mutex> guard(lock_);
-    open_ = false;
-    device_.Close();
-}
-
-void CNotificationListener::StopListener()
-{
     stop_.Set();
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        open_ = false;
+        device_.Close();
+    }
     if (thread_.joinable())
         thread_.join();
 }
@@ -47,7 +43,7 @@ void CNotificationListener::Listen()
     while (!stop_.IsSet()) {
         uint32_t count = 0;
         const HidReadOutcome outcome =
-            device_.ReadInput(report.data(), static_cast<uint32_t>(report.size()), &count, kReadTimeoutMs);
+            device_.ReadInput(report.data(), static_cast<uint32_t>(report.size()), &count, -1);
         if (outcome == HidReadOutcome::kGone)
             break;
         if (outcome != HidReadOutcome::kReport)

@@ -1,8 +1,9 @@
 #pragma once
 // One notification interface of a device page (the cable's or the
-// receiver's) and its listener thread. The listener reads one input report at
-// a time with a short time-out, so a stop request is seen within that time
-// without killing anything; a device that left ends it at once. Each report's
+// receiver's) and its listener thread. The listener waits in a read without
+// time-out, costing nothing until a report comes; stopping it closes the
+// interface, which ends that read at once, so nothing is killed. A device
+// that left ends it too. Each report's
 // 16-bit code (report bytes 1 and 2, little-endian: the consumer usage the
 // device sends) goes to the handler, on the listener thread: the handler must
 // only post work elsewhere.
@@ -20,7 +21,6 @@
 class CNotificationListener {
 public:
     using CodeHandler = std::function<void(uint16_t code)>;
-    static constexpr int kReadTimeoutMs = 200;
 
     explicit CNotificationListener(CodeHandler handler) : handler_(std::move(handler)) {}
     ~CNotificationListener() { Close(); }
@@ -30,14 +30,13 @@ public:
     // Stops a running listener, re-opens the interface (read and write,
     // shared) and starts listening; nothing listens when the open fails.
     bool Open(const std::string& path);
-    // Stops the listener, then closes the interface.
+    // Closes the interface, which ends the listener's read, and waits for the listener.
     void Close();
     bool IsOpen() const { return open_; }
     bool IsListening() const { return listening_; }
 
 private:
     void Listen();
-    void StopListener();
 
     CodeHandler handler_;
     std::mutex lock_;  // held while the interface is opened or closed

@@ -31,7 +31,17 @@ protected:
     CLightPreview preview_;
     CReactiveKeys reactive_;
     std::atomic<bool> step_{true};
-    CMouseLighting lighting_{preview_, reactive_, [this] { return step_.load(); }};
+    std::atomic<int> changes_{0};
+    CMouseLighting lighting_{preview_, reactive_, [this] { return step_.load(); }, [this] { ++changes_; }};
+
+    // Waits (bounded) until `led` shows `color`.
+    bool Shows(int led, LedColor color)
+    {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (preview_.GetLed(led) != color && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::yield();
+        return preview_.GetLed(led) == color;
+    }
 };
 
 LedEffectStep Step(uint8_t mode, Rgb color, int32_t ms)
@@ -101,17 +111,42 @@ TEST_F(MouseLightingTest, TheCustomPlayerShowsEachStepForItsTime)
     EXPECT_EQ(preview_.State().selectItem, 12) << "the page's state stays the custom effect";
 }
 
-TEST_F(MouseLightingTest, TheThreadStepsTheEffectAndEndsWhenWoken)
+TEST_F(MouseLightingTest, TheThreadDrawsAStillEffectWhenWokenAndEndsWhenStopped)
 {
     SetState(kEffectStatic, 4, 4, {0, 255, 0});
     lighting_.Start();
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (preview_.GetLed(14) != PackLed({0, 255, 0}, 192) && std::chrono::steady_clock::now() < giveUp)
-        std::this_thread::yield();
-    EXPECT_EQ(preview_.GetLed(14), PackLed({0, 255, 0}, 192));
+    EXPECT_TRUE(Shows(14, PackLed({0, 255, 0}, 192)));
+    SetState(kEffectStatic, 4, 4, {0, 0, 255});
+    lighting_.Wake();  // a still effect waits for news
+    EXPECT_TRUE(Shows(14, PackLed({0, 0, 255}, 192)));
+    EXPECT_GE(changes_, 2) << "each change is told";
     step_ = false;  // an idle thread still ends at once
     lighting_.Stop();
     EXPECT_FALSE(lighting_.IsRunning());
     lighting_.Start();  // and can run again
     EXPECT_TRUE(lighting_.IsRunning());
+}
+
+TEST_F(MouseLightingTest, OnlyEffectsThatChangeTheLightsByThemselvesKeepStepping)
+{
+    const std::array<std::pair<int, bool>, 9> cases = {{
+        {kEffectStatic, false}, {kEffectOff, false}, {11, false}, {kEffectReactive, false},
+        {kEffectBreathing, true}, {kEffectWave, true}, {kEffectRipple, true}, {kEffectBlink, true},
+        {kEffectFourColorFlash, true},
+    }};
+    for (const auto& [effect, animates] : cases) {
+        SetState(effect, 4, 4);
+        EXPECT_EQ(lighting_.Animates(), animates) << effect;
+    }
+    lighting_.StartReactive(3);
+    EXPECT_TRUE(lighting_.Animates()) << "a key press lights the reactive effect until it fades";
+
+    SetState(12, 4, 4);
+    EXPECT_FALSE(lighting_.Animates()) << "a custom effect without steps stays dark";
+    lighting_.SetCustomSteps({Step(kEffectStatic, {255, 0, 0}, 100)});
+    lighting_.PlayCustomEffect(0);
+    EXPECT_FALSE(lighting_.Animates()) << "one still step";
+    EXPECT_EQ(lighting_.StepIntervalMs(40), 60) << "woken when the step ends";
+    lighting_.SetCustomSteps({Step(kEffectStatic, {255, 0, 0}, 100), Step(kEffectStatic, {0, 0, 255}, 100)});
+    EXPECT_TRUE(lighting_.Animates());
 }

@@ -8,7 +8,10 @@
 #include "platform/diag_log.h"
 #include "platform/folders.h"
 #include "platform/product.h"
+#include "devices/mouse/mouse_lighting.h"
+#include "devices/mouse/mouse_memory_map.h"
 #include "tools/devsim/simulator.h"
+#include "ui/controls/device_key_button.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,6 +39,25 @@ bool WaitFor(const std::function<bool()>& condition, int ms = 6000)
     }
     return true;
 }
+
+// Counts the paint events of the widgets it watches.
+class PaintCounter : public QObject {
+public:
+    void Watch(QWidget* widget)
+    {
+        if (widget)
+            widget->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 class DeviceListTest : public ::testing::Test {
 protected:
@@ -67,6 +89,39 @@ protected:
         return entry && entry->IsEntryVisible();
     }
     bool IsCurrent(CVelmoraUSBDevice* page) { return page && window.CurrentPage() == page; }
+    // The event loop runs this long (for what must not happen meanwhile).
+    void RunFor(int ms)
+    {
+        WaitFor([] { return false; }, ms);
+    }
+    void SetMouseEffect(uint8_t effect)
+    {
+        const auto profile = sim->ReadArea(Device::Mouse, devsim::MemoryArea::Settings, kMouseCurrentProfile, 1);
+        ASSERT_TRUE(profile);
+        ASSERT_TRUE(sim->WriteArea(Device::Mouse, devsim::MemoryArea::Settings,
+                                   profile->front() * kMouseProfileSpan + kBlockLightEffect, {effect}));
+    }
+    // The mouse on its cable, read, on screen and settled, with its lights and battery display watched.
+    CVelmoraUSBDevice* ShownMouse(PaintCounter& paints)
+    {
+        if (!sim->Plug(Port::MouseCable))
+            return nullptr;
+        CVelmoraUSBDevice* page = nullptr;
+        const bool shown = WaitFor([&] {
+            page = MousePage();
+            return Loaded(page) && page->IsOnScreen() && page->IsWorkerIdle() &&
+                   EntryOf(page)->Power()->LevelText() == "80%";
+        });
+        if (!shown)
+            return nullptr;
+        RunFor(500);  // what the load asked to paint is painted
+        for (CDeviceKeyButtonUI* light : page->LightControls())
+            paints.Watch(light);
+        paints.Watch(EntryOf(page)->Power());
+        for (QWidget* part : EntryOf(page)->Power()->findChildren<QWidget*>())
+            paints.Watch(part);
+        return page;
+    }
     bool Loaded(CVelmoraUSBDevice* page, int times = 1) { return page && page->LoadCount() >= times; }
     void Click(const char* name)
     {
@@ -188,4 +243,47 @@ TEST_F(DeviceListTest, PreviousAndNextWithOneDeviceChangeNothing)
     Click("device_select_next");
     EXPECT_TRUE(IsCurrent(MousePage()));
     EXPECT_EQ(List().VisibleCount(), 1);
+}
+
+TEST_F(DeviceListTest, AStillLightAndAnUnchangedBatteryAskForNoRepaint)
+{
+    SetMouseEffect(kEffectStatic);
+    PaintCounter paints;
+    CVelmoraUSBDevice* page = ShownMouse(paints);
+    ASSERT_NE(page, nullptr);
+    int reads = 0;
+    QObject::connect(page, &CVelmoraUSBDevice::DeviceDataChanged, [&] { ++reads; });
+    EntryOf(page)->ReadBatteryIn(0);  // the same level and state again
+    ASSERT_TRUE(WaitFor([&] { return reads > 0; }));
+    RunFor(1000);
+    EXPECT_EQ(paints.count, 0);
+
+    // A change is painted at once.
+    sim->SetBattery(Device::Mouse, 35, kCharging);
+    EntryOf(page)->ReadBatteryIn(0);
+    EXPECT_TRUE(WaitFor([&] { return EntryOf(page)->Power()->LevelText() == "35%"; }));
+}
+
+TEST_F(DeviceListTest, AHiddenWindowPaintsNoLightsAndShowsThemAgainWhenBack)
+{
+    SetMouseEffect(kEffectStatic);
+    PaintCounter paints;
+    CVelmoraUSBDevice* page = ShownMouse(paints);
+    ASSERT_NE(page, nullptr);
+    window.close();  // the close button: to the tray, or minimised where there is none
+    ASSERT_TRUE(WaitFor([&] { return !page->IsOnScreen(); }));
+
+    // Breathing now, read from the mouse: nothing steps or paints while hidden.
+    SetMouseEffect(kEffectBreathing);
+    ASSERT_TRUE(sim->Notify(Device::Mouse, CVelmoraUSBDevice::kSyncRequestCode));
+    ASSERT_TRUE(WaitFor([&] { return page->Preview().State().selectItem == kEffectBreathing; }));
+    const uint32_t changes = page->Preview().Changes();
+    paints.count = 0;
+    RunFor(1000);
+    EXPECT_EQ(paints.count, 0);
+    EXPECT_EQ(page->Preview().Changes(), changes);
+
+    window.showNormal();
+    EXPECT_TRUE(WaitFor([&] { return page->IsOnScreen() && paints.count > 0; }));
+    EXPECT_TRUE(WaitFor([&] { return page->Preview().Changes() != changes; })) << "the breathing goes on";
 }

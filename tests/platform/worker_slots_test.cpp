@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <thread>
 
 using namespace std::chrono_literals;
 using EndResult = CWorkerSlots::EndResult;
@@ -89,4 +91,29 @@ TEST(StopEvent, StaysSetUntilResetAndTimesOutOtherwise)
     EXPECT_TRUE(event.Wait(1ms));
     event.Reset();
     EXPECT_FALSE(event.IsSet());
+}
+
+TEST(StopEvent, AWakeUpEndsOneWaitWhileTheEventEndsThemAll)
+{
+    CStopEvent event;
+    event.Wake();  // before the wait: the wait ends at once, the wake-up is used up
+    EXPECT_FALSE(event.WaitOrWake());
+    EXPECT_FALSE(event.WaitOrWake(1ms)) << "used up: this one times out";
+
+    std::atomic<int> woken{0};
+    std::thread waiter([&] {
+        while (!event.WaitOrWake())
+            ++woken;
+    });
+    event.Wake();
+    event.Set();
+    waiter.join();  // set: no wait blocks any more
+    EXPECT_LE(woken, 1);
+    EXPECT_TRUE(event.WaitOrWake());
+
+    // Threads that also wait on descriptors see the event set on Fd.
+    pollfd entry{event.Fd(), POLLIN, 0};
+    EXPECT_EQ(::poll(&entry, 1, 0), 1);
+    event.Reset();
+    EXPECT_EQ(::poll(&entry, 1, 0), 0);
 }

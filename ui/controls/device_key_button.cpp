@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOptionButton>
 
 CDeviceKeyButtonUI::CDeviceKeyButtonUI(QWidget* parent) : CAttributedUI<QPushButton>(parent) {}
 
@@ -49,14 +50,40 @@ void CDeviceKeyButtonUI::SetDragSelected(bool selected)
     update();
 }
 
-void CDeviceKeyButtonUI::paintEvent(QPaintEvent* event)
+void CDeviceKeyButtonUI::paintEvent(QPaintEvent*)
 {
-    QPushButton::paintEvent(event);
     QPainter painter(this);
+    painter.drawPixmap(0, 0, Face());
     if (lightShown_)
         CRenderEngine::DrawImageString(painter, rect(), lightImage_, lightColor_, lightLevel_, lightShown_);
     if (!keysetImageHidden_)
         CRenderEngine::DrawImageString(painter, rect(), keysetImage_);
+}
+
+const QPixmap& CDeviceKeyButtonUI::Face()
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const qreal ratio = devicePixelRatioF();
+    const FaceKey key{int(option.state), size(), ratio, option.text, option.icon.cacheKey(), dragSelected_};
+    if (key == faceKey_)
+        return face_;
+    face_ = QPixmap(size() * ratio);
+    face_.setDevicePixelRatio(ratio);
+    face_.fill(Qt::transparent);
+    QPainter painter(&face_);
+    style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
+    faceKey_ = key;
+    return face_;
+}
+
+// A new look (style sheet, skin, palette, font) is drawn afresh.
+void CDeviceKeyButtonUI::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange ||
+        event->type() == QEvent::FontChange)
+        faceKey_ = {};
+    QPushButton::changeEvent(event);
 }
 
 void CDeviceKeyButtonUI::mouseDoubleClickEvent(QMouseEvent* event)

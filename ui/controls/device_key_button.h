@@ -10,6 +10,7 @@
 #include "ui/controls/control_base.h"
 
 #include <QColor>
+#include <QPixmap>
 #include <QPushButton>
 
 class CDeviceKeyButtonUI : public CAttributedUI<QPushButton> {
@@ -40,9 +41,27 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // The button as the style draws it, kept while what it shows stays the
+    // same: a light that steps many times a second repaints only its light.
+    const QPixmap& Face();
+
+    // What the face shows besides the style sheet, palette and font, whose
+    // changes clear it.
+    struct FaceKey {
+        int state = -1;
+        QSize size;
+        qreal ratio = 0;
+        QString text;
+        qint64 icon = 0;
+        bool dragSelected = false;
+        bool operator==(const FaceKey&) const = default;
+    };
+    QPixmap face_;
+    FaceKey faceKey_;
     QString lightImage_;
     QString keysetImage_;
     bool keysetImageHidden_ = true;

@@ -75,7 +75,7 @@ int CMouseDeviceCore::ReadKeys()
             return static_cast<int>(kResultNoReply);
         const int result = channel_.ReadKeyTable(table.data());
         if (result == kResultSuccess)
-            keyTable_.Take(table.data(), keyCount);
+            keyTable_.Take(table.data(), keyCount, keptPositions_);
         return result;
     });
 }

@@ -29,6 +29,8 @@ class CMouseDeviceCore {
 public:
     explicit CMouseDeviceCore(CCommandChannel& channel) : channel_(channel) {}
 
+    // Where the key positions are kept between reads (none: found anew each read).
+    void SetKeyPositionFile(CKeyPositionFile file) { keptPositions_ = std::move(file); }
     // Reads the information block (setting a new mouse up) and the key table.
     DeviceDataOutcome ReadDeviceData();
     // After a complete ReadDeviceData on the cable: the firmware is older than
@@ -65,6 +67,7 @@ private:
 
     CCommandChannel& channel_;
     std::array<uint8_t, kInfoBlockSize> info_{};
+    CKeyPositionFile keptPositions_;
     CMouseKeyTable keyTable_;
     uint8_t currentProfile_ = 0;
     MouseSettingsBlock block_{};

@@ -55,7 +55,8 @@ void CMouseSession::Load()
 {
     auto data = std::make_shared<LoadedData>();
     connection_.Run(
-        [this, data] {
+        [this, data, keyPositions = keyPositionsPath_] {
+            core_.SetKeyPositionFile(CKeyPositionFile(keyPositions));
             data->outcome = core_.ReadDeviceData();
             data->info = core_.InfoBlock();
             data->keyTable = core_.KeyTable();

@@ -54,6 +54,8 @@ public:
     bool WriteKeys(const std::vector<KeyListEntry>& keys, const MacroPlace& macroPlace = {});
 
     // Profile. The values follow the profile when it is loaded.
+    // SetKeyPositionsPath: the file that keeps where the mouse's keys lie in its key table (none: found at each Load).
+    void SetKeyPositionsPath(std::string path) { keyPositionsPath_ = std::move(path); }
     // SetProfilePaths: the profile file, the family's default profile and the light configuration.
     void SetProfilePaths(const std::string& profile, const std::string& defaults, const std::string& lightConfig);
     // LoadProfile: the profile file read; the values become its values (nothing is written).
@@ -140,6 +142,7 @@ private:
     MouseBlockValues values_;
     uint8_t writeSlot_ = 0;
     uint8_t writeFirstByte_ = 0;
+    std::string keyPositionsPath_;
 
     // Copies of what the worker read.
     DeviceDataOutcome loadOutcome_ = DeviceDataOutcome::kNotReady;

@@ -1,10 +1,13 @@
 // kestrova-ctl set, export and apply against the simulated mouse, on its
 // cable and through its receiver.
 
+// First: it names a parameter "slots", which Qt's headers make a keyword.
+#include "protocol/simulated_mouse.h"
+
 #include "devices/mouse/mouse_memory_map.h"
+#include "platform/temp_home.h"
 #include "profiles/json_file.h"
 #include "protocol/run_ctl.h"
-#include "protocol/simulated_mouse.h"
 #include "protocol/temp_bus.h"
 #include "tools/devsim/simulator.h"
 
@@ -51,6 +54,7 @@ protected:
     }
 
     TempBus bus_;
+    TempXdgFolder dataHome_{"XDG_DATA_HOME"};  // where the tool keeps the key positions
     devsim::CDeviceSimulator sim_{bus_.Directory()};
     QTemporaryDir folder_;
 };
@@ -79,15 +83,24 @@ TEST_P(MouseCtlTest, SetChangesTheCurrentDeviceProfile)
     EXPECT_EQ(Block(0), otherProfile);
 }
 
+// The side buttons remapped (as a program that placed them while the mouse
+// still held its defaults wrote them), then exported, the mouse reset and the
+// file applied: every button comes back.
 TEST_P(MouseCtlTest, ExportThenApplyOnAResetMouseGivesBackTheSameSettingsAndKeys)
 {
+    const auto [listed, keysOutput] = Ctl("keys");
+    ASSERT_EQ(listed, 0) << keysOutput;
+    EXPECT_NE(keysOutput.find("position 4: 10 10 00  forward button  (mouse key 3)"), std::string::npos) << keysOutput;
     ASSERT_EQ(Ctl("set dpi0=450 dpi6=9800 stage=6 rate=0 sleep2=15 lift-off=1 effect=9 speed=0 colour=ABCDEF").first,
               0);
+    ASSERT_TRUE(sim_.WriteArea(Device::Mouse, MemoryArea::KeyTable, 3 * kKeyCodeSize,
+                               {0x20, 0x00, 0x04, 0x10, 0x04, 0x00}));  // key 4: A, key 3: middle button
     const std::vector<uint8_t> block = Block(0);
     const std::vector<uint8_t> keys = Keys();
     const std::string first = PathOf("first.Json");
     const auto [exported, exportOutput] = Ctl("export " + first);
     ASSERT_EQ(exported, 0) << exportOutput;
+    EXPECT_EQ(exportOutput.find("warning"), std::string::npos) << exportOutput;
 
     sim_.FactoryReset(Device::Mouse);
     ASSERT_NE(Block(0), block);
@@ -118,10 +131,12 @@ TEST_P(MouseCtlTest, ApplyWritesTheFilesKeysWhereTheMouseKeepsThem)
     EXPECT_EQ(std::vector<uint8_t>(keys.begin() + 12, keys.begin() + 15), (std::vector<uint8_t>{0x20, 0x00, 0x04}));
     EXPECT_EQ(std::vector<uint8_t>(keys.begin(), keys.begin() + 3), (std::vector<uint8_t>{0x10, 0x01, 0x00}));
 
-    // The mouse now holds key 3's new code where its default was: its place is unknown.
-    const auto [again, againOutput] = Ctl("export " + PathOf("again.Json"));
-    EXPECT_EQ(again, 0) << againOutput;
-    EXPECT_NE(againOutput.find("warning: key 3"), std::string::npos) << againOutput;
+    // Key 3's default is gone from the mouse, its place is still known.
+    const std::string again = PathOf("again.Json");
+    const auto [exported, exportOutput] = Ctl("export " + again);
+    ASSERT_EQ(exported, 0) << exportOutput;
+    EXPECT_EQ(exportOutput.find("warning"), std::string::npos) << exportOutput;
+    EXPECT_EQ(ReadJsonFile(again)["Device"][0]["KeyList"][3]["Assignment"].asInt(), 0x200004);
 }
 
 INSTANTIATE_TEST_SUITE_P(Connections, MouseCtlTest, kMouseConnections, ConnectionName);

@@ -12,6 +12,7 @@
 
 #include <QTemporaryDir>
 #include <fstream>
+#include <map>
 #include <iterator>
 
 namespace {
@@ -41,6 +42,20 @@ protected:
     {
         ASSERT_TRUE(sim_.WriteArea(Device::Mouse, area, offset, bytes));
     }
+    std::vector<uint8_t> CodeAt(size_t position) const
+    {
+        return Area(MemoryArea::KeyTable, position * kKeyCodeSize, kKeyCodeSize);
+    }
+    static std::vector<KeyListEntry> DefaultKeys()
+    {
+        std::vector<KeyListEntry> keys(kMouseKeyCount);
+        for (size_t key = 0; key < kMouseKeyCount; ++key) {
+            const KeyFunctionCode code{kMouseDefaultKeyCodes[key][0], kMouseDefaultKeyCodes[key][1],
+                                       kMouseDefaultKeyCodes[key][2]};
+            keys[key] = {static_cast<uint16_t>(key), code, static_cast<uint16_t>(key), code};
+        }
+        return keys;
+    }
     std::string ProfileFile() const
     {
         std::ifstream in(profilePath_, std::ios::binary);
@@ -56,6 +71,7 @@ protected:
     CMouseDeviceCore core_{channel_};
     QTemporaryDir folder_;
     std::string profilePath_;
+    std::string keptPositions_ = folder_.filePath("KeyPositions.json").toStdString();
     CMouseProfiledata profile_;
     DefaultLightNames lightNames_ = ReadDefaultLightNames(DefaultLightNamesPath(), kMouseSlot);
 };
@@ -99,16 +115,13 @@ TEST_P(MouseCoreTest, InformationBlocksThatStopTheRead)
 TEST_P(MouseCoreTest, KeysAreWrittenWhereTheirDefaultCodesWere)
 {
     Open();
-    Put(MemoryArea::KeyTable, 9 * kKeyCodeSize, {0x20, 0x00, 0x04});  // key 9's default is nowhere
+    // Keys 8 and 9 do something else and no positions are kept: neither can be placed.
+    Put(MemoryArea::KeyTable, 8 * kKeyCodeSize, {0x20, 0x00, 0x04, 0x20, 0x00, 0x04});
     ASSERT_EQ(core_.ReadDeviceData(), DeviceDataOutcome::kComplete);
+    EXPECT_EQ(core_.KeyTable().Position(8), kKeyNotFound);
     EXPECT_EQ(core_.KeyTable().Position(9), kKeyNotFound);
 
-    std::vector<KeyListEntry> keys(kMouseKeyCount);
-    for (size_t key = 0; key < kMouseKeyCount; ++key) {
-        const KeyFunctionCode code{kMouseDefaultKeyCodes[key][0], kMouseDefaultKeyCodes[key][1],
-                                   kMouseDefaultKeyCodes[key][2]};
-        keys[key] = {static_cast<uint16_t>(key), code, static_cast<uint16_t>(key), code};
-    }
+    std::vector<KeyListEntry> keys = DefaultKeys();
     keys[3].assigned = {0x20, 0x00, 0x05};  // key 3 lies at position 4
     keys[9].assigned = {0x20, 0x00, 0x06};
     keys[1].assigned = {kKeyTypeMacroRepeatMode, 5, 2};   // macro 5 is the first used one
@@ -116,15 +129,47 @@ TEST_P(MouseCoreTest, KeysAreWrittenWhereTheirDefaultCodesWere)
     const MacroPlace place = [](uint8_t macro) { return macro == 5 ? std::optional<uint8_t>(0) : std::nullopt; };
     ASSERT_EQ(core_.WriteKeyAssignments(keys, place), kResultSuccess);
 
-    const std::vector<uint8_t> table = Area(MemoryArea::KeyTable, 0, 11 * kKeyCodeSize);
-    const auto at = [&table](size_t position) {
-        return std::vector<uint8_t>(table.begin() + position * 3, table.begin() + position * 3 + 3);
+    EXPECT_EQ(CodeAt(4), (std::vector<uint8_t>{0x20, 0x00, 0x05}));
+    EXPECT_EQ(CodeAt(9), (std::vector<uint8_t>{0x20, 0x00, 0x04})) << "a key without a place is not written";
+    EXPECT_EQ(CodeAt(1), (std::vector<uint8_t>{kKeyTypeMacroRepeatMode, 0, 2}));
+    EXPECT_EQ(CodeAt(2), (std::vector<uint8_t>{0x10, 0x04, 0x00}));
+    EXPECT_EQ(CodeAt(3), (std::vector<uint8_t>{0x10, 0x08, 0x00}));
+}
+
+// Each step reads the mouse as a new start of the program does (a new core
+// with the kept positions), then writes the whole key list.
+TEST_P(MouseCoreTest, RemappedAndSwappedKeysKeepTheirPlacesAcrossReads)
+{
+    const KeyFunctionCode middle{0x10, 0x04, 0x00};
+    const KeyFunctionCode back{0x10, 0x08, 0x00};
+    const KeyFunctionCode forward{0x10, 0x10, 0x00};
+    const KeyFunctionCode keyA{0x20, 0x00, 0x04};
+    const KeyFunctionCode keyB{0x20, 0x00, 0x05};
+    const struct {
+        const char* what;
+        std::map<size_t, KeyFunctionCode> assigned;
+        std::map<size_t, KeyFunctionCode> expected;  // table position -> code
+    } steps[] = {
+        {"both side buttons remapped", {{3, middle}, {4, keyA}}, {{4, middle}, {3, keyA}}},
+        {"and remapped again", {{3, keyB}, {4, middle}}, {{4, keyB}, {3, middle}}},
+        {"side buttons swapped", {{3, back}, {4, forward}}, {{4, back}, {3, forward}}},
+        {"swap kept by the next write", {{3, back}, {4, forward}, {0, keyA}}, {{4, back}, {3, forward}, {0, keyA}}},
     };
-    EXPECT_EQ(at(4), (std::vector<uint8_t>{0x20, 0x00, 0x05}));
-    EXPECT_EQ(at(9), (std::vector<uint8_t>{0x20, 0x00, 0x04})) << "a key without a place is not written";
-    EXPECT_EQ(at(1), (std::vector<uint8_t>{kKeyTypeMacroRepeatMode, 0, 2}));
-    EXPECT_EQ(at(2), (std::vector<uint8_t>{0x10, 0x04, 0x00}));
-    EXPECT_EQ(at(3), (std::vector<uint8_t>{0x10, 0x08, 0x00}));
+    Open();
+    std::vector<KeyListEntry> keys = DefaultKeys();
+    for (const auto& step : steps) {
+        CMouseDeviceCore core(channel_);
+        core.SetKeyPositionFile(CKeyPositionFile(keptPositions_));
+        ASSERT_EQ(core.ReadDeviceData(), DeviceDataOutcome::kComplete) << step.what;
+        for (size_t key = 0; key < kMouseKeyCount; ++key)
+            EXPECT_EQ(core.KeyTable().CodeOf(key), keys[key].assigned) << step.what << ": key " << key << " as read";
+        for (const auto& [key, code] : step.assigned)
+            keys[key].assigned = code;
+        ASSERT_EQ(core.WriteKeyAssignments(keys), kResultSuccess) << step.what;
+        for (const auto& [position, code] : step.expected)
+            EXPECT_EQ(CodeAt(position), (std::vector<uint8_t>{code.type, code.value1, code.value2}))
+                << step.what << ": position " << position;
+    }
 }
 
 TEST_P(MouseCoreTest, KeysAreNotWrittenBeforeTheKeyTableWasRead)

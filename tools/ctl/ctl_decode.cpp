@@ -210,16 +210,6 @@ std::string DescribeKeyFunction(uint8_t type, uint8_t value1, uint8_t value2)
     return DescribeByType(type, value1, value2);
 }
 
-int MouseKeyWithDefault(const uint8_t* code)
-{
-    for (size_t key = 0; key < kMouseDefaultKeyCodes.size(); ++key) {
-        const auto& candidate = kMouseDefaultKeyCodes[key];
-        if (candidate[0] == code[0] && candidate[1] == code[1] && candidate[2] == code[2])
-            return static_cast<int>(key);
-    }
-    return -1;
-}
-
 std::string DescribeNotification(uint16_t code)
 {
     if (code == kNotifySyncRequest)

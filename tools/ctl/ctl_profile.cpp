@@ -125,6 +125,7 @@ int CtlMouse::Open(const CtlOptions& options, bool needKeys)
     if (int failed = OpenDevice(options, session_.Channel(), device_))
         return failed;
     session_.SetLightNames(ReadDefaultLightNames(DefaultLightNamesPath(), kMouseSlot));
+    session_.SetKeyPositionsPath(KeyPositionsPath(kMouseFamilyName));
     int settingsResult = kResultNoReply;
     QObject::connect(&session_, &CMouseSession::Loaded,
                      [&settingsResult](DeviceDataOutcome, int result) { settingsResult = result; });

@@ -1,6 +1,7 @@
 #include "transport/command_channel.h"
 
 #include "platform/diag_log.h"
+#include "platform/interprocess_lock.h"
 #include "platform/trace.h"
 
 #include <algorithm>
@@ -22,6 +23,31 @@ constexpr size_t kTraceLineBytes = 32;
 constexpr const char* kLinkLostLogLine = "Hid2_4GDeviceIsLink>0xAA    false";
 // The receiver gave no usable answer at all: not the same as "not linked".
 constexpr const char* kLinkCheckFailedLogLine = "Hid2_4GDeviceIsLink>0xAA    no answer, result ";
+constexpr const char* kLockWaitLogLine = "exchange lock: another program kept the device busy for ";
+
+// An exchange's hold on its interface's exchange lock, for the scope's lifetime.
+class ExchangeHold {
+public:
+    ExchangeHold(std::shared_ptr<CInterprocessLock> lock, int timeoutMs) : lock_(std::move(lock))
+    {
+        held_ = !lock_ || lock_->Lock(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs));
+        if (!held_)
+            WriteLogLine(kLockWaitLogLine + std::to_string(timeoutMs) + " ms (" + lock_->Path() + ")");
+    }
+    ~ExchangeHold()
+    {
+        if (held_ && lock_)
+            lock_->Unlock();
+    }
+    ExchangeHold(const ExchangeHold&) = delete;
+    ExchangeHold& operator=(const ExchangeHold&) = delete;
+
+    bool Held() const { return held_; }
+
+private:
+    std::shared_ptr<CInterprocessLock> lock_;
+    bool held_ = false;
+};
 
 // Counts one running exchange for the lifetime of the scope.
 class BusyScope {
@@ -107,6 +133,19 @@ std::recursive_mutex& CCommandChannel::LockFor(FrameLock lock)
     return lock == FrameLock::kStream ? streamLock_ : commandLock_;
 }
 
+std::shared_ptr<CInterprocessLock> CCommandChannel::ExchangeLockOf(bool receiver)
+{
+    CHidDevice& device = receiver ? receiver_ : cable_;
+    const std::string path = device.ExchangeLockPath();
+    std::lock_guard guard(exchangeLocksGuard_);
+    ExchangeLock& bound = receiver ? receiverExchangeLock_ : cableExchangeLock_;
+    if (!bound.lock || bound.path != path) {
+        bound.path = path;
+        bound.lock = device.IsOpen() ? std::make_shared<CInterprocessLock>(path) : nullptr;
+    }
+    return bound.lock;
+}
+
 bool CCommandChannel::WriteRequest(CHidDevice& device, CommandFrame& frame, int timeoutMs, bool receiver)
 {
     // A late or doubled reply to an earlier request would otherwise be taken
@@ -150,6 +189,9 @@ int CCommandChannel::Transfer(const uint8_t* request, size_t requestLength, uint
     CHidDevice& device = receiver ? receiver_ : cable_;
     const int timeoutMs = receiver ? kReceiverTimeoutMs : kCableTimeoutMs;
 
+    const ExchangeHold hold(ExchangeLockOf(receiver), timeoutMs);
+    if (!hold.Held())
+        return kResultBusy;
     int result = kResultNoReply;
     for (int attempt = 1;; ++attempt) {
         {
@@ -196,6 +238,9 @@ int CCommandChannel::TransferQuiet(const uint8_t* request, size_t requestLength,
     const bool receiver = receiverMode_;
     CHidDevice& device = receiver ? receiver_ : cable_;
     const int timeoutMs = receiver ? kQuietReceiverTimeoutMs : kCableTimeoutMs;
+    const ExchangeHold hold(ExchangeLockOf(receiver), timeoutMs);
+    if (!hold.Held())
+        return kResultBusy;
     {
         std::lock_guard transfer(transferLock_);
         uint32_t written = 0;

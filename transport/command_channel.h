@@ -6,7 +6,12 @@
 //
 // Any thread may call any operation. Three recursive locks order the
 // traffic: the command or stream lock around each frame's exchange, then the
-// transfer lock around each write and each read.
+// transfer lock around each write and each read. Each exchange (a request and
+// its reply) also holds its interface's exchange lock, which every handle of
+// the interface shares, in this process and in others (kestrova-ctl beside
+// the program): a device answers every handle, so two requests in flight at
+// once would each take the other's reply. A wait for it ends with the
+// exchange's own time-out (kResultBusy).
 
 #include "transport/command_frame.h"
 #include "transport/device_memory.h"
@@ -14,8 +19,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
+
+class CInterprocessLock;
 
 constexpr uint16_t kMaxBlockSize = 512;
 constexpr int kCableMode = 1;
@@ -93,7 +101,15 @@ private:
         bool streaming = false;  // quiet exchanges, dropped while busy
     };
 
+    // One interface's exchange lock, made anew when the interface is another.
+    struct ExchangeLock {
+        std::string path;
+        std::shared_ptr<CInterprocessLock> lock;
+    };
+
     std::recursive_mutex& LockFor(FrameLock lock);
+    // The lock for as long as an exchange holds it (null: the interface is closed).
+    std::shared_ptr<CInterprocessLock> ExchangeLockOf(bool receiver);
     CHidDevice& ActiveInterface() { return receiverMode_ ? receiver_ : cable_; }
     uint8_t WideChunk(uint8_t cableChunk) const;
 
@@ -115,6 +131,9 @@ private:
     std::recursive_mutex transferLock_;
     std::recursive_mutex commandLock_;
     std::recursive_mutex streamLock_;
+    std::mutex exchangeLocksGuard_;
+    ExchangeLock cableExchangeLock_;     // under exchangeLocksGuard_
+    ExchangeLock receiverExchangeLock_;  // under exchangeLocksGuard_
     std::atomic<bool> receiverMode_{false};
     std::atomic<uint8_t> maxChunk_{kReceiverChunk};
     std::atomic<bool> suspended_{false};

@@ -129,6 +129,8 @@ const char* ResultText(int result)
         return "the device reported a failure (status 0xFF)";
     case kResultStatusRefused:
         return "the device refused the request (status 0xFE)";
+    case kResultBusy:
+        return "another program kept the device busy past the wait";
     case kResultBadBlockIndex:
         return "bad block index";
     default:

@@ -301,8 +301,10 @@ int CCommandChannel::ReadChunked(const Chunking& how, uint8_t* destination)
     return kResultSuccess;
 }
 
-int CCommandChannel::WriteChunked(const Chunking& how, const uint8_t* source)
+int CCommandChannel::WriteChunked(const Chunking& how, const uint8_t* source, uint16_t* confirmed)
 {
+    if (confirmed != nullptr)
+        *confirmed = 0;
     for (int position = 0; position < how.total; position += how.chunk) {
         const auto length = static_cast<uint8_t>(std::min<int>(how.chunk, how.total - position));
         if (how.streaming && IsBusy()) {
@@ -315,6 +317,8 @@ int CCommandChannel::WriteChunked(const Chunking& how, const uint8_t* source)
         const int result = ExchangeFrame(request, reply, how.lock, Direction::kWrite, how.streaming);
         if (result != kResultSuccess)
             return result;
+        if (confirmed != nullptr)
+            *confirmed = static_cast<uint16_t>(position + length);
     }
     return kResultSuccess;
 }
@@ -356,9 +360,9 @@ int CCommandChannel::ReadMemory(uint8_t* data, uint16_t length, uint16_t baseOff
     return ReadChunked({kCmdReadMemory, length, baseOffset, maxChunk_, FrameLock::kCommand}, data);
 }
 
-int CCommandChannel::WriteMemory(const uint8_t* data, uint16_t length, uint16_t baseOffset)
+int CCommandChannel::WriteMemory(const uint8_t* data, uint16_t length, uint16_t baseOffset, uint16_t* confirmed)
 {
-    return WriteChunked({kCmdWriteMemory, length, baseOffset, maxChunk_, FrameLock::kCommand}, data);
+    return WriteChunked({kCmdWriteMemory, length, baseOffset, maxChunk_, FrameLock::kCommand}, data, confirmed);
 }
 
 int CCommandChannel::ReadKeyTable(uint8_t* table)
@@ -366,12 +370,12 @@ int CCommandChannel::ReadKeyTable(uint8_t* table)
     return ReadChunked({kCmdReadKeyTable, blockSize_, 0, maxChunk_, FrameLock::kCommand}, table);
 }
 
-int CCommandChannel::WriteKeyTable(const uint8_t* table, int blockIndex)
+int CCommandChannel::WriteKeyTable(const uint8_t* table, int blockIndex, uint16_t* confirmed)
 {
     if (blockIndex != 0)
         return kResultBadBlockIndex;
     const auto base = static_cast<uint16_t>(blockIndex * kKeyTableBlockSpan);
-    return WriteChunked({kCmdWriteKeyTable, blockSize_, base, maxChunk_, FrameLock::kCommand}, table);
+    return WriteChunked({kCmdWriteKeyTable, blockSize_, base, maxChunk_, FrameLock::kCommand}, table, confirmed);
 }
 
 int CCommandChannel::ReadKeyColors(uint8_t* data, uint16_t length, int slot, int stride)

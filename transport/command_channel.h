@@ -68,9 +68,12 @@ public:
     int ReadInfoBlock(uint8_t* block);  // kInfoBlockSize bytes
     int WriteInfoBlock(const uint8_t* block);
     int ReadMemory(uint8_t* data, uint16_t length, uint16_t baseOffset);
-    int WriteMemory(const uint8_t* data, uint16_t length, uint16_t baseOffset);
+    // A chunked write that fails leaves its earlier chunks written: `confirmed`
+    // (when given) is the count of bytes from the start whose frames the
+    // device confirmed, all of them on success.
+    int WriteMemory(const uint8_t* data, uint16_t length, uint16_t baseOffset, uint16_t* confirmed = nullptr);
     int ReadKeyTable(uint8_t* table);  // BlockSize() bytes
-    int WriteKeyTable(const uint8_t* table, int blockIndex);
+    int WriteKeyTable(const uint8_t* table, int blockIndex, uint16_t* confirmed = nullptr);
     int ReadKeyColors(uint8_t* data, uint16_t length, int slot, int stride);
     int WriteKeyColors(const uint8_t* data, uint16_t length, int slot, int stride);
     // Real-time lighting: a chunk is dropped (and counted as sent) while
@@ -117,7 +120,7 @@ private:
                       bool quiet = false);
     int SingleFrame(uint8_t command);
     int ReadChunked(const Chunking& how, uint8_t* destination);
-    int WriteChunked(const Chunking& how, const uint8_t* source);
+    int WriteChunked(const Chunking& how, const uint8_t* source, uint16_t* confirmed = nullptr);
 
     static bool WriteRequest(CHidDevice& device, CommandFrame& frame, int timeoutMs, bool receiver);
     static bool ReadReply(CHidDevice& device, uint8_t* reply, size_t replyLength, uint32_t* bytesRead,

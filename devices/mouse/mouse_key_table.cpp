@@ -43,6 +43,11 @@ void CMouseKeyTable::Take(const uint8_t* table, size_t keyCount, const CKeyPosit
         map_[key] = positions[key] == kNoPosition ? kKeyNotFound : static_cast<uint8_t>(positions[key]);
 }
 
+void CMouseKeyTable::TakeWritten(const std::vector<uint8_t>& table)
+{
+    std::copy_n(table.begin(), std::min(table.size(), ByteCount()), table_.begin());
+}
+
 KeyFunctionCode CMouseKeyTable::CodeAt(size_t position) const
 {
     const uint8_t* at = table_.data() + position * kKeyCodeSize;

@@ -29,6 +29,10 @@ public:
     bool IsRead() const { return read_; }
     size_t KeyCount() const { return keyCount_; }
     size_t ByteCount() const { return keyCount_ * kKeyCodeSize; }
+    // The table as the mouse holds it: as read, then as last written whole.
+    const uint8_t* Bytes() const { return table_.data(); }
+    // A table of ByteCount() bytes the mouse took whole; the key map stays.
+    void TakeWritten(const std::vector<uint8_t>& table);
 
     // The key's position in the table, or kKeyNotFound.
     uint8_t Position(size_t key) const;

@@ -110,7 +110,10 @@ public:
     }
     const PowerStatus& Power() const { return power_; }
     // Result of the last settings block sent (1 success).
-    int LastWriteResult() const { return lastWrite_; }
+    int LastWriteResult() const { return lastWrite_.result; }
+    // How far the last settings block and the last key table sent got.
+    const BlockWrite& LastBlockWrite() const { return lastWrite_; }
+    const BlockWrite& LastKeysWrite() const { return lastKeysWrite_; }
 
 signals:
     void Loaded(DeviceDataOutcome outcome, int settingsResult);
@@ -131,7 +134,7 @@ private:
     bool SaveProfile();
     bool Queue(const MouseBlockValues& values);
     // Worker: waits out the interval, then sends the pending block.
-    int SendPending();
+    BlockWrite SendPending();
     std::optional<PendingBlock> TakePending();
     void TakeBlock(const MouseSettingsBlock& block);
 
@@ -152,7 +155,8 @@ private:
     uint16_t firmwareVersion_ = 0;
     MouseSettingsBlock block_{};
     PowerStatus power_;
-    int lastWrite_ = 0;
+    BlockWrite lastWrite_{kResultNoReply, kMouseSettingsSize};
+    BlockWrite lastKeysWrite_;
 
     std::mutex pendingLock_;
     std::optional<PendingBlock> pending_;  // under pendingLock_

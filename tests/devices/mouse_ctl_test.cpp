@@ -139,6 +139,53 @@ TEST_P(MouseCtlTest, ApplyWritesTheFilesKeysWhereTheMouseKeepsThem)
     EXPECT_EQ(ReadJsonFile(again)["Device"][0]["KeyList"][3]["Assignment"].asInt(), 0x200004);
 }
 
+// An apply whose write fails part way: the tool says what reached the mouse
+// and puts back what the mouse held, so no half block stays.
+TEST_P(MouseCtlTest, FailedApplySaysWhatReachedTheMouseAndPutsBackWhatItHeld)
+{
+    const bool receiver = GetParam().receiver;
+    const std::string path = PathOf("other.Json");
+    ASSERT_EQ(Ctl("set dpi0=400 dpi1=800 dpi6=6400 colour=102030").first, 0);
+    ASSERT_EQ(Ctl("export " + path).first, 0);
+    Json::Value document = ReadJsonFile(path);
+    document["Device"][0]["KeyList"][10]["Assignment"] = 0x200004;
+    ASSERT_EQ(WriteJsonFile(path, document), 0);
+    sim_.FactoryReset(Device::Mouse);
+    ASSERT_EQ(Ctl("keys").first, 0);  // set up, and its key positions known
+    const std::vector<uint8_t> block = Block(0);
+    const std::vector<uint8_t> keys = Keys();
+    const struct {
+        const char* what;
+        uint8_t command;
+        int nth;
+        bool settingsApplied;
+        std::vector<const char*> said;
+    } cases[] = {
+        {"second frame of the settings block", kCmdWriteMemory, 2, false,
+         {"writing the settings block: result -103",
+          receiver ? "bytes 0..23 of 87, the light, the report rate, the active DPI stage, DPI stage 0, part of "
+                     "DPI stage 1"
+                   : "bytes 0..55 of 87, the light, the report rate, the active DPI stage, DPI stage 0, DPI stage 1, "
+                     "DPI stage 2, DPI stage 3, part of DPI stage 4",
+          "put back: the settings block read before the write, so device profile 0 is as it was"}},
+        {"last frame of the key table", kCmdWriteKeyTable, receiver ? 2 : 1, true,
+         {"the settings block reached device profile 0 whole", "writing the key table: result -103",
+          receiver ? "bytes 0..23 of 33, key table positions 0 to 7" : "none of the key table reached the mouse",
+          "put back: the key table read before the write, so the key table is as it was"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim_.FailNth(Device::Mouse, c.command, c.nth, kStatusRefused);
+        const auto [exitCode, output] = Ctl("apply " + path);
+        EXPECT_EQ(exitCode, 1) << output;
+        for (const char* said : c.said)
+            EXPECT_NE(output.find(said), std::string::npos) << said << "\n" << output;
+        EXPECT_EQ(Keys(), keys);
+        EXPECT_EQ(Block(0) != block, c.settingsApplied);
+        sim_.ClearFaults(Device::Mouse);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Connections, MouseCtlTest, kMouseConnections, ConnectionName);
 
 class MouseCtlRefusalTest : public MouseCtlTest {};

@@ -12,6 +12,7 @@
 
 #include <QTemporaryDir>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <iterator>
 
@@ -252,6 +253,63 @@ TEST_P(MouseCoreTest, WriteValuesPutsTheProfileWhereTheLayoutSaysAndReportsFailu
     EXPECT_EQ(core_.WriteValues(ProfileBlockValues(profile_), 0, 0), kResultStatusFailed);
     channel_.SetOpen(false);
     EXPECT_EQ(core_.WriteValues(ProfileBlockValues(profile_), 0, 0), kResultNoReply);
+}
+
+// A block written in several frames whose later frame fails: the block the
+// mouse held is written back, so no half block stays. The last case also
+// closes the mouse's handle, so nothing can be put back.
+TEST_P(MouseCoreTest, AWriteThatFailsPartWayPutsBackWhatTheMouseHeld)
+{
+    const bool receiver = GetParam().receiver;
+    const uint16_t chunk = receiver ? kReceiverChunk : kCableChunk;
+    // Requests before a settings block's second frame: link checks through the receiver, BeginConfig, the first frame.
+    const int secondFrameRequest = receiver ? 5 : 3;
+    Open();
+    ASSERT_EQ(core_.ReadDeviceData(), DeviceDataOutcome::kComplete);
+    ASSERT_EQ(core_.ReadBlock(), kResultSuccess);
+    MouseBlockValues values = ProfileBlockValues(profile_);
+    values.light.red = 0x12;  // first frame
+    values.settings[kLogoLedMode] = 2;  // last frame
+    std::vector<KeyListEntry> keys = DefaultKeys();
+    keys[0].assigned = {0x20, 0x00, 0x04};
+    keys[10].assigned = {0x20, 0x00, 0x05};
+    const struct {
+        const char* what;
+        std::function<void()> fault;
+        std::function<int()> write;
+        std::function<BlockWrite()> outcome;
+        MemoryArea area;
+        size_t offset;
+        uint16_t confirmed;
+        PutBack putBack;
+    } cases[] = {
+        {"settings, second frame refused", [&] { sim_.FailNth(Device::Mouse, kCmdWriteMemory, 2, kStatusRefused); },
+         [&] { return core_.WriteValues(values, 0, 0); }, [&] { return core_.LastBlockWrite(); },
+         MemoryArea::Settings, 0, chunk, PutBack::kDone},
+        {"a slot never read", [&] { sim_.FailNth(Device::Mouse, kCmdWriteMemory, 2, kStatusRefused); },
+         [&] { return core_.WriteValues(values, 5, 5); }, [&] { return core_.LastBlockWrite(); },
+         MemoryArea::Settings, 5 * kMouseProfileSpan, chunk, PutBack::kNotKnown},
+        {"key table, last frame refused",
+         [&] { sim_.FailNth(Device::Mouse, kCmdWriteKeyTable, receiver ? 2 : 1, kStatusRefused); },
+         [&] { return core_.WriteKeyAssignments(keys); }, [&] { return core_.LastKeysWrite(); },
+         MemoryArea::KeyTable, 0, static_cast<uint16_t>(receiver ? chunk : 0), PutBack::kDone},
+        {"settings, the handle closed at the second frame",
+         [&] { sim_.CloseOnNth(Device::Mouse, secondFrameRequest); },
+         [&] { return core_.WriteValues(values, 0, 0); }, [&] { return core_.LastBlockWrite(); },
+         MemoryArea::Settings, 0, chunk, PutBack::kFailed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint8_t> before = Area(c.area, c.offset, kMouseSettingsSize);
+        c.fault();
+        EXPECT_NE(c.write(), kResultSuccess);
+        const BlockWrite outcome = c.outcome();
+        EXPECT_EQ(outcome.confirmed, c.confirmed);
+        EXPECT_EQ(outcome.putBack, c.putBack);
+        const bool restored = c.putBack == PutBack::kDone;
+        EXPECT_EQ(Area(c.area, c.offset, kMouseSettingsSize) == before, restored);
+        sim_.ClearFaults(Device::Mouse);
+    }
 }
 
 TEST_P(MouseCoreTest, OldFirmwareOnTheCableIsReported)

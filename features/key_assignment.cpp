@@ -16,8 +16,10 @@ struct RowPage {
 constexpr RowPage kRowPages[] = {
     {kFunctionMouseButton, kPageMouseButton, MouseButtonTable},
     {kFunctionDpi, kPageDpi, DpiTable},
+    {kFunctionDpiShift, kPageDpi, DpiTable},
     {kFunctionConsumer, kPageMedia, MediaTable},
     {kFunctionSystem, kPageSystem, SystemTable},
+    {kFunctionSpecial, kPageSystem, SystemTable},
     {kFunctionCombination, kPageCombination, KeyCombinationTable},
 };
 
@@ -164,6 +166,15 @@ KeyFunctionCode ReadKeyFunction(KeyPanelValues& values)
     default:
         return {};
     }
+}
+
+KeyFunctionCode ReadKeyFunction(KeyPanelValues& values, KeyFunctionCode shown)
+{
+    const KeyPanelValues shownValues = ShowKeyFunction(shown);
+    const bool rowLacking = RowPageOfPage(shownValues.page) != nullptr && shownValues.row < 0;
+    if (rowLacking && values.page == shownValues.page && values.row < 0)
+        return shown;
+    return ReadKeyFunction(values);
 }
 
 bool StoreKeyAssignment(std::vector<KeyListEntry>& keys, int selectedKey, KeyFunctionCode code)

@@ -48,6 +48,10 @@ KeyPanelValues ShowKeyFunction(KeyFunctionCode code);
 // Values out of a field's range are brought into it, in `values` too (a fire
 // interval below 10 becomes 10), so the panel can show what was stored.
 KeyFunctionCode ReadKeyFunction(KeyPanelValues& values);
+// The same, but a code shown on its page without a row (one the page's
+// table lacks, such as another DPI shift) is kept, not read as no function,
+// until the user picks a row or another page.
+KeyFunctionCode ReadKeyFunction(KeyPanelValues& values, KeyFunctionCode shown);
 
 // Gives the selected key its new code. Without a selected key (or with one
 // the list lacks) nothing changes and the answer is false.

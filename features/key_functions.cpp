@@ -31,16 +31,21 @@ constexpr KeyCodeRow kMouseFunctions[] = {
     {14, {kFunctionShowWindow, 0, 0}, "show_window"},
 };
 
+// The last rows are the mouse's own functions, as its DPI-shift button and
+// its game-mode button hold them from the factory.
 constexpr KeyCodeRow kDpiFunctions[] = {
     {0, {kFunctionDpi, 0x01, 0}, "mouse_key_DPI_add"},
     {1, {kFunctionDpi, 0x02, 0}, "mouse_key_DPI_sub"},
     {2, {kFunctionDpi, 0x03, 0}, "mouse_key_DPI_loop"},
+    {3, {kFunctionDpiShift, 0x90, 0x01}, "mouse_key_DPI_shift"},
 };
 
 constexpr KeyCodeRow kSystemFunctions[] = {
     {0, {kFunctionSystem, 0x01, 0}, "system_power"},
     {1, {kFunctionSystem, 0x02, 0}, "system_sleep"},
     {2, {kFunctionSystem, 0x04, 0}, "system_wake_up"},
+    {3, {kFunctionSpecial, 0x02, 0}, "mouse_key_smart_key"},
+    {4, {kFunctionSpecial, 0x1B, 0}, "keyboard_key_GM"},
 };
 
 constexpr KeyCodeRow kShortcuts[] = {

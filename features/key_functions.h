@@ -57,7 +57,9 @@ using KeyCodeTable = std::span<const KeyCodeRow>;
 KeyCodeTable MouseButtonTable();
 // The functions the mouse page offers for a button.
 KeyCodeTable MouseFunctionTable();
+// DPI up, down, cycle, and DPI shift.
 KeyCodeTable DpiTable();
+// Power, sleep, wake-up, and the smart key and game mode (type 0xA0).
 KeyCodeTable SystemTable();
 // Editing shortcuts by number (type 0x22).
 KeyCodeTable ShortcutTable();

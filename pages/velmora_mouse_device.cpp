@@ -211,6 +211,7 @@ void CVelmoraMouseDevice::SetProfilePaths()
     }
     session_->SetProfilePaths(list.GetCurrentProfilePath(), DefaultProfilePath(kMouseFamilyName),
                               folder + GetLightPanelName().toStdString() + ".config");
+    session_->SetKeyPositionsPath(folder + kKeyPositionsFileName);
 }
 
 int CVelmoraMouseDevice::LoadPageProfile()

@@ -324,13 +324,14 @@ void CKeySetControlUI::EnableSaveButtons(bool enabled)
 
 void CKeySetControlUI::ShowKeyFunction(KeyFunctionCode code)
 {
+    shown_ = code;
     ShowValues(::ShowKeyFunction(code));
 }
 
 KeyFunctionCode CKeySetControlUI::ReadKeyFunction()
 {
     KeyPanelValues values = ValuesShown();
-    const KeyFunctionCode code = ::ReadKeyFunction(values);
+    const KeyFunctionCode code = ::ReadKeyFunction(values, shown_);
     ShowValues(values);  // what was brought into range
     return code;
 }

@@ -44,5 +44,6 @@ private:
 
     KeyFunctionCode assigned_;
     KeyFunctionCode default_;
+    KeyFunctionCode shown_;  // what ShowKeyFunction last showed
     uint8_t key_ = 0;  // the HID usage the key edit shows
 };

@@ -34,6 +34,11 @@ std::string GetProfileDirectory(std::string_view familyName)
     return folder;
 }
 
+std::string KeyPositionsPath(std::string_view familyName)
+{
+    return GetProfileDirectory(familyName) + kKeyPositionsFileName;
+}
+
 std::string GetDefaultDataDirectory()
 {
     return g_defaultDataFolder.empty() ? DefaultDataFolder() : g_defaultDataFolder;

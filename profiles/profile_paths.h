@@ -16,9 +16,13 @@ inline constexpr const char* kHeadsetFamilyName = "HD";
 inline constexpr const char* kProfileExtension = ".Json";
 inline constexpr const char* kDefaultLightFileName = "default_light.json";
 inline constexpr const char* kLightEffectExtension = ".light";
+// Where a family's devices keep their keys in their key tables.
+inline constexpr const char* kKeyPositionsFileName = "KeyPositions.json";
 
 // User data folder + family name, created (with its parents) when missing.
 std::string GetProfileDirectory(std::string_view familyName);
+// GetProfileDirectory(familyName) + kKeyPositionsFileName.
+std::string KeyPositionsPath(std::string_view familyName);
 // The default data folder.
 std::string GetDefaultDataDirectory();
 // Default data folder + family name + ".Json".

@@ -1,6 +1,7 @@
 #include "transport/command_channel.h"
 
 #include "platform/diag_log.h"
+#include "platform/interprocess_lock.h"
 #include "platform/trace.h"
 
 #include <algorithm>
@@ -22,6 +23,31 @@ constexpr size_t kTraceLineBytes = 32;
 constexpr const char* kLinkLostLogLine = "Hid2_4GDeviceIsLink>0xAA    false";
 // The receiver gave no usable answer at all: not the same as "not linked".
 constexpr const char* kLinkCheckFailedLogLine = "Hid2_4GDeviceIsLink>0xAA    no answer, result ";
+constexpr const char* kLockWaitLogLine = "exchange lock: another program kept the device busy for ";
+
+// An exchange's hold on its interface's exchange lock, for the scope's lifetime.
+class ExchangeHold {
+public:
+    ExchangeHold(std::shared_ptr<CInterprocessLock> lock, int timeoutMs) : lock_(std::move(lock))
+    {
+        held_ = !lock_ || lock_->Lock(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs));
+        if (!held_)
+            WriteLogLine(kLockWaitLogLine + std::to_string(timeoutMs) + " ms (" + lock_->Path() + ")");
+    }
+    ~ExchangeHold()
+    {
+        if (held_ && lock_)
+            lock_->Unlock();
+    }
+    ExchangeHold(const ExchangeHold&) = delete;
+    ExchangeHold& operator=(const ExchangeHold&) = delete;
+
+    bool Held() const { return held_; }
+
+private:
+    std::shared_ptr<CInterprocessLock> lock_;
+    bool held_ = false;
+};
 
 // Counts one running exchange for the lifetime of the scope.
 class BusyScope {
@@ -107,6 +133,19 @@ std::recursive_mutex& CCommandChannel::LockFor(FrameLock lock)
     return lock == FrameLock::kStream ? streamLock_ : commandLock_;
 }
 
+std::shared_ptr<CInterprocessLock> CCommandChannel::ExchangeLockOf(bool receiver)
+{
+    CHidDevice& device = receiver ? receiver_ : cable_;
+    const std::string path = device.ExchangeLockPath();
+    std::lock_guard guard(exchangeLocksGuard_);
+    ExchangeLock& bound = receiver ? receiverExchangeLock_ : cableExchangeLock_;
+    if (!bound.lock || bound.path != path) {
+        bound.path = path;
+        bound.lock = device.IsOpen() ? std::make_shared<CInterprocessLock>(path) : nullptr;
+    }
+    return bound.lock;
+}
+
 bool CCommandChannel::WriteRequest(CHidDevice& device, CommandFrame& frame, int timeoutMs, bool receiver)
 {
     // A late or doubled reply to an earlier request would otherwise be taken
@@ -150,6 +189,9 @@ int CCommandChannel::Transfer(const uint8_t* request, size_t requestLength, uint
     CHidDevice& device = receiver ? receiver_ : cable_;
     const int timeoutMs = receiver ? kReceiverTimeoutMs : kCableTimeoutMs;
 
+    const ExchangeHold hold(ExchangeLockOf(receiver), timeoutMs);
+    if (!hold.Held())
+        return kResultBusy;
     int result = kResultNoReply;
     for (int attempt = 1;; ++attempt) {
         {
@@ -196,6 +238,9 @@ int CCommandChannel::TransferQuiet(const uint8_t* request, size_t requestLength,
     const bool receiver = receiverMode_;
     CHidDevice& device = receiver ? receiver_ : cable_;
     const int timeoutMs = receiver ? kQuietReceiverTimeoutMs : kCableTimeoutMs;
+    const ExchangeHold hold(ExchangeLockOf(receiver), timeoutMs);
+    if (!hold.Held())
+        return kResultBusy;
     {
         std::lock_guard transfer(transferLock_);
         uint32_t written = 0;
@@ -256,8 +301,10 @@ int CCommandChannel::ReadChunked(const Chunking& how, uint8_t* destination)
     return kResultSuccess;
 }
 
-int CCommandChannel::WriteChunked(const Chunking& how, const uint8_t* source)
+int CCommandChannel::WriteChunked(const Chunking& how, const uint8_t* source, uint16_t* confirmed)
 {
+    if (confirmed != nullptr)
+        *confirmed = 0;
     for (int position = 0; position < how.total; position += how.chunk) {
         const auto length = static_cast<uint8_t>(std::min<int>(how.chunk, how.total - position));
         if (how.streaming && IsBusy()) {
@@ -270,6 +317,8 @@ int CCommandChannel::WriteChunked(const Chunking& how, const uint8_t* source)
         const int result = ExchangeFrame(request, reply, how.lock, Direction::kWrite, how.streaming);
         if (result != kResultSuccess)
             return result;
+        if (confirmed != nullptr)
+            *confirmed = static_cast<uint16_t>(position + length);
     }
     return kResultSuccess;
 }
@@ -311,9 +360,9 @@ int CCommandChannel::ReadMemory(uint8_t* data, uint16_t length, uint16_t baseOff
     return ReadChunked({kCmdReadMemory, length, baseOffset, maxChunk_, FrameLock::kCommand}, data);
 }
 
-int CCommandChannel::WriteMemory(const uint8_t* data, uint16_t length, uint16_t baseOffset)
+int CCommandChannel::WriteMemory(const uint8_t* data, uint16_t length, uint16_t baseOffset, uint16_t* confirmed)
 {
-    return WriteChunked({kCmdWriteMemory, length, baseOffset, maxChunk_, FrameLock::kCommand}, data);
+    return WriteChunked({kCmdWriteMemory, length, baseOffset, maxChunk_, FrameLock::kCommand}, data, confirmed);
 }
 
 int CCommandChannel::ReadKeyTable(uint8_t* table)
@@ -321,12 +370,12 @@ int CCommandChannel::ReadKeyTable(uint8_t* table)
     return ReadChunked({kCmdReadKeyTable, blockSize_, 0, maxChunk_, FrameLock::kCommand}, table);
 }
 
-int CCommandChannel::WriteKeyTable(const uint8_t* table, int blockIndex)
+int CCommandChannel::WriteKeyTable(const uint8_t* table, int blockIndex, uint16_t* confirmed)
 {
     if (blockIndex != 0)
         return kResultBadBlockIndex;
     const auto base = static_cast<uint16_t>(blockIndex * kKeyTableBlockSpan);
-    return WriteChunked({kCmdWriteKeyTable, blockSize_, base, maxChunk_, FrameLock::kCommand}, table);
+    return WriteChunked({kCmdWriteKeyTable, blockSize_, base, maxChunk_, FrameLock::kCommand}, table, confirmed);
 }
 
 int CCommandChannel::ReadKeyColors(uint8_t* data, uint16_t length, int slot, int stride)

@@ -6,7 +6,12 @@
 //
 // Any thread may call any operation. Three recursive locks order the
 // traffic: the command or stream lock around each frame's exchange, then the
-// transfer lock around each write and each read.
+// transfer lock around each write and each read. Each exchange (a request and
+// its reply) also holds its interface's exchange lock, which every handle of
+// the interface shares, in this process and in others (kestrova-ctl beside
+// the program): a device answers every handle, so two requests in flight at
+// once would each take the other's reply. A wait for it ends with the
+// exchange's own time-out (kResultBusy).
 
 #include "transport/command_frame.h"
 #include "transport/device_memory.h"
@@ -14,8 +19,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
+
+class CInterprocessLock;
 
 constexpr uint16_t kMaxBlockSize = 512;
 constexpr int kCableMode = 1;
@@ -60,9 +68,12 @@ public:
     int ReadInfoBlock(uint8_t* block);  // kInfoBlockSize bytes
     int WriteInfoBlock(const uint8_t* block);
     int ReadMemory(uint8_t* data, uint16_t length, uint16_t baseOffset);
-    int WriteMemory(const uint8_t* data, uint16_t length, uint16_t baseOffset);
+    // A chunked write that fails leaves its earlier chunks written: `confirmed`
+    // (when given) is the count of bytes from the start whose frames the
+    // device confirmed, all of them on success.
+    int WriteMemory(const uint8_t* data, uint16_t length, uint16_t baseOffset, uint16_t* confirmed = nullptr);
     int ReadKeyTable(uint8_t* table);  // BlockSize() bytes
-    int WriteKeyTable(const uint8_t* table, int blockIndex);
+    int WriteKeyTable(const uint8_t* table, int blockIndex, uint16_t* confirmed = nullptr);
     int ReadKeyColors(uint8_t* data, uint16_t length, int slot, int stride);
     int WriteKeyColors(const uint8_t* data, uint16_t length, int slot, int stride);
     // Real-time lighting: a chunk is dropped (and counted as sent) while
@@ -93,7 +104,15 @@ private:
         bool streaming = false;  // quiet exchanges, dropped while busy
     };
 
+    // One interface's exchange lock, made anew when the interface is another.
+    struct ExchangeLock {
+        std::string path;
+        std::shared_ptr<CInterprocessLock> lock;
+    };
+
     std::recursive_mutex& LockFor(FrameLock lock);
+    // The lock for as long as an exchange holds it (null: the interface is closed).
+    std::shared_ptr<CInterprocessLock> ExchangeLockOf(bool receiver);
     CHidDevice& ActiveInterface() { return receiverMode_ ? receiver_ : cable_; }
     uint8_t WideChunk(uint8_t cableChunk) const;
 
@@ -101,7 +120,7 @@ private:
                       bool quiet = false);
     int SingleFrame(uint8_t command);
     int ReadChunked(const Chunking& how, uint8_t* destination);
-    int WriteChunked(const Chunking& how, const uint8_t* source);
+    int WriteChunked(const Chunking& how, const uint8_t* source, uint16_t* confirmed = nullptr);
 
     static bool WriteRequest(CHidDevice& device, CommandFrame& frame, int timeoutMs, bool receiver);
     static bool ReadReply(CHidDevice& device, uint8_t* reply, size_t replyLength, uint32_t* bytesRead,
@@ -115,6 +134,9 @@ private:
     std::recursive_mutex transferLock_;
     std::recursive_mutex commandLock_;
     std::recursive_mutex streamLock_;
+    std::mutex exchangeLocksGuard_;
+    ExchangeLock cableExchangeLock_;     // under exchangeLocksGuard_
+    ExchangeLock receiverExchangeLock_;  // under exchangeLocksGuard_
     std::atomic<bool> receiverMode_{false};
     std::atomic<uint8_t> maxChunk_{kReceiverChunk};
     std::atomic<bool> suspended_{false};

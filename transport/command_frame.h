@@ -61,6 +61,7 @@ enum CommandResult : int {
     kResultNotLinked = -101,
     kResultStatusFailed = -102,  // status 0xFF
     kResultStatusRefused = -103,  // status 0xFE
+    kResultBusy = -104,  // another handle of the interface kept its exchange lock past the wait
     kResultBadBlockIndex = -201,
 };
 

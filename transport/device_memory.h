@@ -4,6 +4,7 @@
 // the program, kestrova-ctl and the device simulator, like the command frame
 // (transport/command_frame.h). All multi-byte numbers are little-endian.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -25,6 +26,7 @@ constexpr size_t kMacroUnitSize = 128;
 
 // A key-function code in the key table: type, then two values.
 constexpr size_t kKeyCodeSize = 3;
+using KeyCodeBytes = std::array<uint8_t, kKeyCodeSize>;
 
 // Status bytes (ReadStatus at offset 0).
 constexpr size_t kStatusBattery = 0;  // percent

@@ -25,6 +25,9 @@ struct HidAccess {
 
 // What an open interface tells about itself.
 struct HidInterfaceInfo {
+    // The file every handle of the interface, in every process, locks for an
+    // exchange (CCommandChannel); empty: none.
+    std::string lockPath;
     HidAttributes attributes;
     uint16_t usagePage = 0;
     uint16_t usage = 0;

@@ -242,6 +242,12 @@ const std::string& CHidDevice::OpenPath() const
     return d->open.path;
 }
 
+std::string CHidDevice::ExchangeLockPath() const
+{
+    std::lock_guard<std::mutex> guard(d->lock);
+    return d->open.handle != nullptr ? d->open.handle->Info().lockPath : std::string();
+}
+
 const HidAttributes& CHidDevice::Attributes() const
 {
     return d->open.attributes;

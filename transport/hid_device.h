@@ -98,6 +98,8 @@ public:
                       const HidPreparsedData* preparsed) const;
 
     const std::string& OpenPath() const;
+    // HidInterfaceInfo::lockPath of the open interface; empty when none is open.
+    std::string ExchangeLockPath() const;
     const HidAttributes& Attributes() const;
     const HidCaps& Caps() const;
     uint32_t InterfaceNumber() const;

@@ -2,6 +2,7 @@
 
 #include "transport/hid_hidraw_backend.h"
 
+#include "platform/interprocess_lock.h"
 #include "transport/hid_backend.h"
 #include "transport/hid_report_descriptor.h"
 #include "transport/vhid_bus.h"
@@ -311,6 +312,7 @@ std::unique_ptr<HidBackendHandle> OpenHidraw(const std::string& path, const HidA
         return nullptr;
     }
     HidPreparsedData& chosen = (*collections)[index];
+    info.lockPath = RuntimeLockPath("kestrova-" + node + ".lock");
     info.attributes.vendorId = static_cast<uint16_t>(device.vendor);
     info.attributes.productId = static_cast<uint16_t>(device.product);
     std::error_code error;

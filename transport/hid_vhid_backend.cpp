@@ -13,6 +13,7 @@
 #include <cstring>
 #include <deque>
 #include <dirent.h>
+#include <filesystem>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
@@ -35,7 +36,10 @@ enum class PumpResult { kData, kEmpty, kClosed };
 
 class VirtualHidConnection final : public HidBackendHandle {
 public:
-    VirtualHidConnection(int fd, const HidAccess& access) : fd_(fd), access_(access) {}
+    VirtualHidConnection(int fd, const HidAccess& access, std::string lockPath) : fd_(fd), access_(access)
+    {
+        info_.lockPath = std::move(lockPath);
+    }
     ~VirtualHidConnection() override { ::close(fd_); }
 
     bool ReceiveHello();
@@ -378,7 +382,12 @@ std::unique_ptr<HidBackendHandle> OpenVirtualHid(const std::string& path, const 
     const int fd = socketPath.empty() ? -1 : ConnectBlocking(socketPath);
     if (fd < 0)
         return nullptr;
-    auto connection = std::make_unique<VirtualHidConnection>(fd, access);
+    // Beside the socket (the contract lets a bus hold other files), named the
+    // same by every process whatever folder it runs in.
+    std::error_code error;
+    const std::filesystem::path socket = std::filesystem::canonical(socketPath, error);
+    const std::string lockPath = (error ? socketPath : socket.string()) + ".lock";
+    auto connection = std::make_unique<VirtualHidConnection>(fd, access, lockPath);
     if (!connection->ReceiveHello())
         return nullptr;
     return connection;

@@ -75,7 +75,7 @@ int CMouseDeviceCore::ReadKeys()
             return static_cast<int>(kResultNoReply);
         const int result = channel_.ReadKeyTable(table.data());
         if (result == kResultSuccess)
-            keyTable_.Take(table.data(), keyCount);
+            keyTable_.Take(table.data(), keyCount, keptPositions_);
         return result;
     });
 }
@@ -100,24 +100,55 @@ int CMouseDeviceCore::ReadBlock()
     result = channel_.ReadMemory(block.data(), kMouseSettingsSize, static_cast<uint16_t>(number * kMouseProfileSpan));
     if (result != kResultSuccess)
         return result;
+    slotBlock_ = SlotBlock{number, block};
     block[kBlockProfile] = number;
     currentProfile_ = number;
     block_ = block;
     return kResultSuccess;
 }
 
+BlockWrite CMouseDeviceCore::WriteWhole(const uint8_t* bytes, uint16_t size, const uint8_t* before,
+                                        const std::function<int(const uint8_t*, uint16_t*)>& write)
+{
+    BlockWrite outcome{kResultNoReply, size};
+    bool partFailed = false;
+    outcome.result = ConfigSession(channel_, [&] {
+        const int result = write(bytes, &outcome.confirmed);
+        partFailed = result != kResultSuccess;
+        return result;
+    });
+    if (!partFailed)
+        return outcome;
+    if (before == nullptr) {
+        outcome.putBack = PutBack::kNotKnown;
+        return outcome;
+    }
+    uint16_t confirmed = 0;
+    const int putBack = ConfigSession(channel_, [&] { return write(before, &confirmed); });
+    outcome.putBack = putBack == kResultSuccess ? PutBack::kDone : PutBack::kFailed;
+    return outcome;
+}
+
 int CMouseDeviceCore::WriteValues(const MouseBlockValues& values, uint8_t slot, uint8_t firstByte)
 {
     const MouseSettingsBlock block = BuildSettingsBlock(values, firstByte, block_);
+    blockWrite_ = {kResultNoReply, kMouseSettingsSize};
     if (!channel_.IsOpen())
         return kResultNoReply;
-    return ConfigSession(channel_, [&] {
-        return channel_.WriteMemory(block.data(), kMouseSettingsSize, static_cast<uint16_t>(slot * kMouseProfileSpan));
-    });
+    const auto offset = static_cast<uint16_t>(slot * kMouseProfileSpan);
+    const bool known = slotBlock_ && slotBlock_->slot == slot;
+    blockWrite_ = WriteWhole(block.data(), kMouseSettingsSize, known ? slotBlock_->bytes.data() : nullptr,
+                             [&](const uint8_t* bytes, uint16_t* confirmed) {
+                                 return channel_.WriteMemory(bytes, kMouseSettingsSize, offset, confirmed);
+                             });
+    if (blockWrite_.confirmed == kMouseSettingsSize)
+        slotBlock_ = SlotBlock{slot, block};
+    return blockWrite_.result;
 }
 
 int CMouseDeviceCore::WriteKeyAssignments(const std::vector<KeyListEntry>& keys, const MacroPlace& macroPlace)
 {
+    keysWrite_ = {kResultNoReply, static_cast<uint16_t>(keyTable_.ByteCount())};
     if (!keyTable_.IsRead() || !Ready())
         return kResultNoReply;
     std::array<uint8_t, kInfoBlockSize> info{};
@@ -128,7 +159,13 @@ int CMouseDeviceCore::WriteKeyAssignments(const std::vector<KeyListEntry>& keys,
     if (info[kInfoKeyCount] != keyTable_.KeyCount() || !channel_.SetBlockSize(static_cast<uint16_t>(keyTable_.ByteCount())))
         return kResultNoReply;
     const std::vector<uint8_t> table = keyTable_.WithAssignments(keys, macroPlace);
-    return ConfigSession(channel_, [&] { return channel_.WriteKeyTable(table.data(), 0); });
+    keysWrite_ = WriteWhole(table.data(), keysWrite_.size, keyTable_.Bytes(),
+                            [&](const uint8_t* bytes, uint16_t* confirmed) {
+                                return channel_.WriteKeyTable(bytes, 0, confirmed);
+                            });
+    if (keysWrite_.confirmed == keysWrite_.size)
+        keyTable_.TakeWritten(table);
+    return keysWrite_.result;
 }
 
 void CMouseDeviceCore::TakeBlockInto(MouseBlockValues& values, const DefaultLightNames& lightNames,

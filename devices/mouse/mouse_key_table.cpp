@@ -1,9 +1,22 @@
 #include "devices/mouse/mouse_key_table.h"
 
+#include "transport/device_table.h"
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
+
+// The mouse's layout is the same on its cable and through its receiver: the
+// model is named by its cable product.
+std::string MouseModel()
+{
+    char name[16];
+    std::snprintf(name, sizeof name, "%04X:%04X", kMakerVendor, kMouseCableProduct);
+    return name;
+}
 
 KeyFunctionCode DefaultCodeOf(size_t key)
 {
@@ -18,29 +31,21 @@ bool NamesMacro(const KeyFunctionCode& code)
     return code.type == kKeyTypeMacroRepeatMode || code.type == kKeyTypeMacroRepeatCount;
 }
 
-void CMouseKeyTable::Take(const uint8_t* table, size_t keyCount)
+void CMouseKeyTable::Take(const uint8_t* table, size_t keyCount, const CKeyPositionFile& kept)
 {
     keyCount_ = std::min(keyCount, kMaxBlockSize / kKeyCodeSize);
     table_.fill(0);
     std::memcpy(table_.data(), table, ByteCount());
     read_ = true;
-    FindKeys();
+    const KeyPositions positions =
+        PlaceKeys(kMouseDefaultKeyCodes, std::span<const uint8_t>(table_.data(), ByteCount()), kept, MouseModel());
+    for (size_t key = 0; key < kMouseKeyCount; ++key)
+        map_[key] = positions[key] == kNoPosition ? kKeyNotFound : static_cast<uint8_t>(positions[key]);
 }
 
-// Each key takes the first position holding its default code; a position
-// already taken by an earlier key is not given out twice.
-void CMouseKeyTable::FindKeys()
+void CMouseKeyTable::TakeWritten(const std::vector<uint8_t>& table)
 {
-    map_ = MakeEmptyMap();
-    for (size_t key = 0; key < kMouseKeyCount; ++key) {
-        for (size_t position = 0; position < keyCount_; ++position) {
-            const bool taken = std::find(map_.begin(), map_.end(), position) != map_.end();
-            if (!taken && CodeAt(position) == DefaultCodeOf(key)) {
-                map_[key] = static_cast<uint8_t>(position);
-                break;
-            }
-        }
-    }
+    std::copy_n(table.begin(), std::min(table.size(), ByteCount()), table_.begin());
 }
 
 KeyFunctionCode CMouseKeyTable::CodeAt(size_t position) const
@@ -60,6 +65,14 @@ std::optional<KeyFunctionCode> CMouseKeyTable::CodeOf(size_t key) const
     if (position == kKeyNotFound)
         return std::nullopt;
     return CodeAt(position);
+}
+
+std::optional<size_t> CMouseKeyTable::KeyAt(size_t position) const
+{
+    const auto key = std::find(map_.begin(), map_.end(), position);
+    if (position >= keyCount_ || key == map_.end())
+        return std::nullopt;
+    return static_cast<size_t>(key - map_.begin());
 }
 
 std::vector<size_t> CMouseKeyTable::UnplacedKeys() const

@@ -1,9 +1,10 @@
 #pragma once
 // The mouse's key table as read from the device, and the key map: which
-// table position belongs to each of the mouse's keys, found by the key's
-// default code.
+// table position belongs to each of the mouse's keys (devices/page/key_positions.h
+// says how it is found and kept).
 
 #include "devices/mouse/mouse_memory_map.h"
+#include "devices/page/key_positions.h"
 #include "profiles/records.h"
 #include "transport/command_channel.h"
 
@@ -22,16 +23,23 @@ bool NamesMacro(const KeyFunctionCode& code);
 class CMouseKeyTable {
 public:
     // Keeps a table of `keyCount` positions (kKeyCodeSize bytes each) read from
-    // the device and finds the keys in it.
-    void Take(const uint8_t* table, size_t keyCount);
+    // the device and places the keys in it: where `kept` has them for the
+    // mouse, else where their default codes are (kept when every key is found).
+    void Take(const uint8_t* table, size_t keyCount, const CKeyPositionFile& kept = {});
     bool IsRead() const { return read_; }
     size_t KeyCount() const { return keyCount_; }
     size_t ByteCount() const { return keyCount_ * kKeyCodeSize; }
+    // The table as the mouse holds it: as read, then as last written whole.
+    const uint8_t* Bytes() const { return table_.data(); }
+    // A table of ByteCount() bytes the mouse took whole; the key map stays.
+    void TakeWritten(const std::vector<uint8_t>& table);
 
     // The key's position in the table, or kKeyNotFound.
     uint8_t Position(size_t key) const;
     // The code the table holds for the key, when its position is known.
     std::optional<KeyFunctionCode> CodeOf(size_t key) const;
+    // The key at a table position, when one is placed there.
+    std::optional<size_t> KeyAt(size_t position) const;
 
     // Keys whose default code was not found in the table.
     std::vector<size_t> UnplacedKeys() const;
@@ -45,7 +53,6 @@ public:
     std::vector<uint8_t> WithAssignments(const std::vector<KeyListEntry>& keys, const MacroPlace& macroPlace) const;
 
 private:
-    void FindKeys();
     KeyFunctionCode CodeAt(size_t position) const;
 
     std::array<uint8_t, kMaxBlockSize> table_{};

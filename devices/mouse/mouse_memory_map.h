@@ -71,7 +71,6 @@ constexpr uint16_t kSensor3325 = 0x3325;
 
 // The key table: the mouse's keys, each found by its default code.
 constexpr size_t kMouseKeyCount = 11;
-using KeyCodeBytes = std::array<uint8_t, kKeyCodeSize>;
 constexpr std::array<KeyCodeBytes, kMouseKeyCount> kMouseDefaultKeyCodes = {{
     {0x10, 0x01, 0x00},  // left button
     {0x10, 0x02, 0x00},  // right button

@@ -52,7 +52,8 @@ void CMouseSession::Load()
 {
     auto data = std::make_shared<LoadedData>();
     connection_.Run(
-        [this, data] {
+        [this, data, keyPositions = keyPositionsPath_] {
+            core_.SetKeyPositionFile(CKeyPositionFile(keyPositions));
             data->outcome = core_.ReadDeviceData();
             data->info = core_.InfoBlock();
             data->keyTable = core_.KeyTable();
@@ -137,8 +138,17 @@ bool CMouseSession::WriteKeys(const std::vector<KeyListEntry>& keys, const Macro
 {
     if (!Channel().IsOpen() || !keyTable_.IsRead())
         return false;
-    connection_.Run([this, keys, macroPlace] { return core_.WriteKeyAssignments(keys, macroPlace); },
-                    [this](int result) { emit KeysWritten(result); });
+    auto written = std::make_shared<BlockWrite>();
+    connection_.Run(
+        [this, keys, macroPlace, written] {
+            const int result = core_.WriteKeyAssignments(keys, macroPlace);
+            *written = core_.LastKeysWrite();
+            return result;
+        },
+        [this, written](int result) {
+            lastKeysWrite_ = *written;
+            emit KeysWritten(result);
+        });
     return true;
 }
 
@@ -152,12 +162,17 @@ bool CMouseSession::WriteKeysAndMacros(const std::vector<KeyListEntry>& keys, co
         return found == used.end() ? std::nullopt : std::optional<uint8_t>(found - used.begin());
     };
     auto macrosResult = std::make_shared<int>(kMacroImageFailed);
+    auto written = std::make_shared<BlockWrite>();
     connection_.Run(
-        [this, keys, library, used, place, macrosResult] {
+        [this, keys, library, used, place, macrosResult, written] {
             *macrosResult = SendMacroImage(Channel(), library, used, true);
-            return core_.WriteKeyAssignments(keys, *macrosResult == kMacroImageSent ? place : MacroPlace{});
+            const int result =
+                core_.WriteKeyAssignments(keys, *macrosResult == kMacroImageSent ? place : MacroPlace{});
+            *written = core_.LastKeysWrite();
+            return result;
         },
-        [this, macrosResult](int keysResult) {
+        [this, macrosResult, written](int keysResult) {
+            lastKeysWrite_ = *written;
             emit MacrosWritten(*macrosResult);
             emit KeysWritten(keysResult);
         });
@@ -309,11 +324,16 @@ bool CMouseSession::Queue(const MouseBlockValues& values)
             return true;  // the queued send takes the new block
         sendQueued_ = true;
     }
-    connection_.Run([this] { return SendPending(); },
-                    [this](int result) {
-                        lastWrite_ = result;
-                        emit SettingsWritten(result);
-                    });
+    auto written = std::make_shared<BlockWrite>();
+    connection_.Run(
+        [this, written] {
+            *written = SendPending();
+            return written->result;
+        },
+        [this, written](int result) {
+            lastWrite_ = *written;
+            emit SettingsWritten(result);
+        });
     return true;
 }
 
@@ -326,15 +346,15 @@ std::optional<CMouseSession::PendingBlock> CMouseSession::TakePending()
     return taken;
 }
 
-int CMouseSession::SendPending()
+BlockWrite CMouseSession::SendPending()
 {
     const auto since = std::chrono::steady_clock::now() - lastSent_;
     if (since < kSettingsWriteInterval)
         connection_.Pause(std::chrono::ceil<std::chrono::milliseconds>(kSettingsWriteInterval - since));
     const std::optional<PendingBlock> block = TakePending();
     if (!block)
-        return kResultNoReply;
-    const int result = core_.WriteValues(block->values, block->slot, block->firstByte);
+        return {kResultNoReply, kMouseSettingsSize};
+    core_.WriteValues(block->values, block->slot, block->firstByte);
     lastSent_ = std::chrono::steady_clock::now();
-    return result;
+    return core_.LastBlockWrite();
 }

@@ -59,6 +59,8 @@ public:
     bool WriteKeysAndMacros(const std::vector<KeyListEntry>& keys, const CMacroLibrary& library);
 
     // Profile. The values follow the profile when it is loaded.
+    // SetKeyPositionsPath: the file that keeps where the mouse's keys lie in its key table (none: found at each Load).
+    void SetKeyPositionsPath(std::string path) { keyPositionsPath_ = std::move(path); }
     // SetProfilePaths: the profile file, the family's default profile and the light configuration.
     void SetProfilePaths(const std::string& profile, const std::string& defaults, const std::string& lightConfig);
     // LoadProfile: the profile file read; the values become its values (nothing is written).
@@ -113,7 +115,10 @@ public:
     }
     const PowerStatus& Power() const { return power_; }
     // Result of the last settings block sent (1 success).
-    int LastWriteResult() const { return lastWrite_; }
+    int LastWriteResult() const { return lastWrite_.result; }
+    // How far the last settings block and the last key table sent got.
+    const BlockWrite& LastBlockWrite() const { return lastWrite_; }
+    const BlockWrite& LastKeysWrite() const { return lastKeysWrite_; }
 
 signals:
     void Loaded(DeviceDataOutcome outcome, int settingsResult);
@@ -137,7 +142,7 @@ private:
     bool SaveProfile();
     bool Queue(const MouseBlockValues& values);
     // Worker: waits out the interval, then sends the pending block.
-    int SendPending();
+    BlockWrite SendPending();
     std::optional<PendingBlock> TakePending();
     void TakeBlock(const MouseSettingsBlock& block);
 
@@ -148,6 +153,7 @@ private:
     MouseBlockValues values_;
     uint8_t writeSlot_ = 0;
     uint8_t writeFirstByte_ = 0;
+    std::string keyPositionsPath_;
 
     // Copies of what the worker read.
     DeviceDataOutcome loadOutcome_ = DeviceDataOutcome::kNotReady;
@@ -157,7 +163,8 @@ private:
     uint16_t firmwareVersion_ = 0;
     MouseSettingsBlock block_{};
     PowerStatus power_;
-    int lastWrite_ = 0;
+    BlockWrite lastWrite_{kResultNoReply, kMouseSettingsSize};
+    BlockWrite lastKeysWrite_;
     bool saveFailing_ = false;
 
     std::mutex pendingLock_;

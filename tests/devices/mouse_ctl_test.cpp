@@ -1,10 +1,13 @@
 // kestrova-ctl set, export and apply against the simulated mouse, on its
 // cable and through its receiver.
 
+// First: it names a parameter "slots", which Qt's headers make a keyword.
+#include "protocol/simulated_mouse.h"
+
 #include "devices/mouse/mouse_memory_map.h"
+#include "platform/temp_home.h"
 #include "profiles/json_file.h"
 #include "protocol/run_ctl.h"
-#include "protocol/simulated_mouse.h"
 #include "protocol/temp_bus.h"
 #include "tools/devsim/simulator.h"
 
@@ -51,6 +54,7 @@ protected:
     }
 
     TempBus bus_;
+    TempXdgFolder dataHome_{"XDG_DATA_HOME"};  // where the tool keeps the key positions
     devsim::CDeviceSimulator sim_{bus_.Directory()};
     QTemporaryDir folder_;
 };
@@ -79,15 +83,24 @@ TEST_P(MouseCtlTest, SetChangesTheCurrentDeviceProfile)
     EXPECT_EQ(Block(0), otherProfile);
 }
 
+// The side buttons remapped (as a program that placed them while the mouse
+// still held its defaults wrote them), then exported, the mouse reset and the
+// file applied: every button comes back.
 TEST_P(MouseCtlTest, ExportThenApplyOnAResetMouseGivesBackTheSameSettingsAndKeys)
 {
+    const auto [listed, keysOutput] = Ctl("keys");
+    ASSERT_EQ(listed, 0) << keysOutput;
+    EXPECT_NE(keysOutput.find("position 4: 10 10 00  forward button  (mouse key 3)"), std::string::npos) << keysOutput;
     ASSERT_EQ(Ctl("set dpi0=450 dpi6=9800 stage=6 rate=0 sleep2=15 lift-off=1 effect=9 speed=0 colour=ABCDEF").first,
               0);
+    ASSERT_TRUE(sim_.WriteArea(Device::Mouse, MemoryArea::KeyTable, 3 * kKeyCodeSize,
+                               {0x20, 0x00, 0x04, 0x10, 0x04, 0x00}));  // key 4: A, key 3: middle button
     const std::vector<uint8_t> block = Block(0);
     const std::vector<uint8_t> keys = Keys();
     const std::string first = PathOf("first.Json");
     const auto [exported, exportOutput] = Ctl("export " + first);
     ASSERT_EQ(exported, 0) << exportOutput;
+    EXPECT_EQ(exportOutput.find("warning"), std::string::npos) << exportOutput;
 
     sim_.FactoryReset(Device::Mouse);
     ASSERT_NE(Block(0), block);
@@ -118,10 +131,59 @@ TEST_P(MouseCtlTest, ApplyWritesTheFilesKeysWhereTheMouseKeepsThem)
     EXPECT_EQ(std::vector<uint8_t>(keys.begin() + 12, keys.begin() + 15), (std::vector<uint8_t>{0x20, 0x00, 0x04}));
     EXPECT_EQ(std::vector<uint8_t>(keys.begin(), keys.begin() + 3), (std::vector<uint8_t>{0x10, 0x01, 0x00}));
 
-    // The mouse now holds key 3's new code where its default was: its place is unknown.
-    const auto [again, againOutput] = Ctl("export " + PathOf("again.Json"));
-    EXPECT_EQ(again, 0) << againOutput;
-    EXPECT_NE(againOutput.find("warning: key 3"), std::string::npos) << againOutput;
+    // Key 3's default is gone from the mouse, its place is still known.
+    const std::string again = PathOf("again.Json");
+    const auto [exported, exportOutput] = Ctl("export " + again);
+    ASSERT_EQ(exported, 0) << exportOutput;
+    EXPECT_EQ(exportOutput.find("warning"), std::string::npos) << exportOutput;
+    EXPECT_EQ(ReadJsonFile(again)["Device"][0]["KeyList"][3]["Assignment"].asInt(), 0x200004);
+}
+
+// An apply whose write fails part way: the tool says what reached the mouse
+// and puts back what the mouse held, so no half block stays.
+TEST_P(MouseCtlTest, FailedApplySaysWhatReachedTheMouseAndPutsBackWhatItHeld)
+{
+    const bool receiver = GetParam().receiver;
+    const std::string path = PathOf("other.Json");
+    ASSERT_EQ(Ctl("set dpi0=400 dpi1=800 dpi6=6400 colour=102030").first, 0);
+    ASSERT_EQ(Ctl("export " + path).first, 0);
+    Json::Value document = ReadJsonFile(path);
+    document["Device"][0]["KeyList"][10]["Assignment"] = 0x200004;
+    ASSERT_EQ(WriteJsonFile(path, document), 0);
+    sim_.FactoryReset(Device::Mouse);
+    ASSERT_EQ(Ctl("keys").first, 0);  // set up, and its key positions known
+    const std::vector<uint8_t> block = Block(0);
+    const std::vector<uint8_t> keys = Keys();
+    const struct {
+        const char* what;
+        uint8_t command;
+        int nth;
+        bool settingsApplied;
+        std::vector<const char*> said;
+    } cases[] = {
+        {"second frame of the settings block", kCmdWriteMemory, 2, false,
+         {"writing the settings block: result -103",
+          receiver ? "bytes 0..23 of 87, the light, the report rate, the active DPI stage, DPI stage 0, part of "
+                     "DPI stage 1"
+                   : "bytes 0..55 of 87, the light, the report rate, the active DPI stage, DPI stage 0, DPI stage 1, "
+                     "DPI stage 2, DPI stage 3, part of DPI stage 4",
+          "put back: the settings block read before the write, so device profile 0 is as it was"}},
+        {"last frame of the key table", kCmdWriteKeyTable, receiver ? 2 : 1, true,
+         {"the settings block reached device profile 0 whole", "writing the key table: result -103",
+          receiver ? "bytes 0..23 of 33, key table positions 0 to 7" : "none of the key table reached the mouse",
+          "put back: the key table read before the write, so the key table is as it was"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim_.FailNth(Device::Mouse, c.command, c.nth, kStatusRefused);
+        const auto [exitCode, output] = Ctl("apply " + path);
+        EXPECT_EQ(exitCode, 1) << output;
+        for (const char* said : c.said)
+            EXPECT_NE(output.find(said), std::string::npos) << said << "\n" << output;
+        EXPECT_EQ(Keys(), keys);
+        EXPECT_EQ(Block(0) != block, c.settingsApplied);
+        sim_.ClearFaults(Device::Mouse);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Connections, MouseCtlTest, kMouseConnections, ConnectionName);

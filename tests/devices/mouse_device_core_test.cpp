@@ -12,6 +12,8 @@
 
 #include <QTemporaryDir>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <iterator>
 
 namespace {
@@ -41,6 +43,20 @@ protected:
     {
         ASSERT_TRUE(sim_.WriteArea(Device::Mouse, area, offset, bytes));
     }
+    std::vector<uint8_t> CodeAt(size_t position) const
+    {
+        return Area(MemoryArea::KeyTable, position * kKeyCodeSize, kKeyCodeSize);
+    }
+    static std::vector<KeyListEntry> DefaultKeys()
+    {
+        std::vector<KeyListEntry> keys(kMouseKeyCount);
+        for (size_t key = 0; key < kMouseKeyCount; ++key) {
+            const KeyFunctionCode code{kMouseDefaultKeyCodes[key][0], kMouseDefaultKeyCodes[key][1],
+                                       kMouseDefaultKeyCodes[key][2]};
+            keys[key] = {static_cast<uint16_t>(key), code, static_cast<uint16_t>(key), code};
+        }
+        return keys;
+    }
     std::string ProfileFile() const
     {
         std::ifstream in(profilePath_, std::ios::binary);
@@ -56,6 +72,7 @@ protected:
     CMouseDeviceCore core_{channel_};
     QTemporaryDir folder_;
     std::string profilePath_;
+    std::string keptPositions_ = folder_.filePath("KeyPositions.json").toStdString();
     CMouseProfiledata profile_;
     DefaultLightNames lightNames_ = ReadDefaultLightNames(DefaultLightNamesPath(), kMouseSlot);
 };
@@ -99,16 +116,13 @@ TEST_P(MouseCoreTest, InformationBlocksThatStopTheRead)
 TEST_P(MouseCoreTest, KeysAreWrittenWhereTheirDefaultCodesWere)
 {
     Open();
-    Put(MemoryArea::KeyTable, 9 * kKeyCodeSize, {0x20, 0x00, 0x04});  // key 9's default is nowhere
+    // Keys 8 and 9 do something else and no positions are kept: neither can be placed.
+    Put(MemoryArea::KeyTable, 8 * kKeyCodeSize, {0x20, 0x00, 0x04, 0x20, 0x00, 0x04});
     ASSERT_EQ(core_.ReadDeviceData(), DeviceDataOutcome::kComplete);
+    EXPECT_EQ(core_.KeyTable().Position(8), kKeyNotFound);
     EXPECT_EQ(core_.KeyTable().Position(9), kKeyNotFound);
 
-    std::vector<KeyListEntry> keys(kMouseKeyCount);
-    for (size_t key = 0; key < kMouseKeyCount; ++key) {
-        const KeyFunctionCode code{kMouseDefaultKeyCodes[key][0], kMouseDefaultKeyCodes[key][1],
-                                   kMouseDefaultKeyCodes[key][2]};
-        keys[key] = {static_cast<uint16_t>(key), code, static_cast<uint16_t>(key), code};
-    }
+    std::vector<KeyListEntry> keys = DefaultKeys();
     keys[3].assigned = {0x20, 0x00, 0x05};  // key 3 lies at position 4
     keys[9].assigned = {0x20, 0x00, 0x06};
     keys[1].assigned = {kKeyTypeMacroRepeatMode, 5, 2};   // macro 5 is the first used one
@@ -116,15 +130,47 @@ TEST_P(MouseCoreTest, KeysAreWrittenWhereTheirDefaultCodesWere)
     const MacroPlace place = [](uint8_t macro) { return macro == 5 ? std::optional<uint8_t>(0) : std::nullopt; };
     ASSERT_EQ(core_.WriteKeyAssignments(keys, place), kResultSuccess);
 
-    const std::vector<uint8_t> table = Area(MemoryArea::KeyTable, 0, 11 * kKeyCodeSize);
-    const auto at = [&table](size_t position) {
-        return std::vector<uint8_t>(table.begin() + position * 3, table.begin() + position * 3 + 3);
+    EXPECT_EQ(CodeAt(4), (std::vector<uint8_t>{0x20, 0x00, 0x05}));
+    EXPECT_EQ(CodeAt(9), (std::vector<uint8_t>{0x20, 0x00, 0x04})) << "a key without a place is not written";
+    EXPECT_EQ(CodeAt(1), (std::vector<uint8_t>{kKeyTypeMacroRepeatMode, 0, 2}));
+    EXPECT_EQ(CodeAt(2), (std::vector<uint8_t>{0x10, 0x04, 0x00}));
+    EXPECT_EQ(CodeAt(3), (std::vector<uint8_t>{0x10, 0x08, 0x00}));
+}
+
+// Each step reads the mouse as a new start of the program does (a new core
+// with the kept positions), then writes the whole key list.
+TEST_P(MouseCoreTest, RemappedAndSwappedKeysKeepTheirPlacesAcrossReads)
+{
+    const KeyFunctionCode middle{0x10, 0x04, 0x00};
+    const KeyFunctionCode back{0x10, 0x08, 0x00};
+    const KeyFunctionCode forward{0x10, 0x10, 0x00};
+    const KeyFunctionCode keyA{0x20, 0x00, 0x04};
+    const KeyFunctionCode keyB{0x20, 0x00, 0x05};
+    const struct {
+        const char* what;
+        std::map<size_t, KeyFunctionCode> assigned;
+        std::map<size_t, KeyFunctionCode> expected;  // table position -> code
+    } steps[] = {
+        {"both side buttons remapped", {{3, middle}, {4, keyA}}, {{4, middle}, {3, keyA}}},
+        {"and remapped again", {{3, keyB}, {4, middle}}, {{4, keyB}, {3, middle}}},
+        {"side buttons swapped", {{3, back}, {4, forward}}, {{4, back}, {3, forward}}},
+        {"swap kept by the next write", {{3, back}, {4, forward}, {0, keyA}}, {{4, back}, {3, forward}, {0, keyA}}},
     };
-    EXPECT_EQ(at(4), (std::vector<uint8_t>{0x20, 0x00, 0x05}));
-    EXPECT_EQ(at(9), (std::vector<uint8_t>{0x20, 0x00, 0x04})) << "a key without a place is not written";
-    EXPECT_EQ(at(1), (std::vector<uint8_t>{kKeyTypeMacroRepeatMode, 0, 2}));
-    EXPECT_EQ(at(2), (std::vector<uint8_t>{0x10, 0x04, 0x00}));
-    EXPECT_EQ(at(3), (std::vector<uint8_t>{0x10, 0x08, 0x00}));
+    Open();
+    std::vector<KeyListEntry> keys = DefaultKeys();
+    for (const auto& step : steps) {
+        CMouseDeviceCore core(channel_);
+        core.SetKeyPositionFile(CKeyPositionFile(keptPositions_));
+        ASSERT_EQ(core.ReadDeviceData(), DeviceDataOutcome::kComplete) << step.what;
+        for (size_t key = 0; key < kMouseKeyCount; ++key)
+            EXPECT_EQ(core.KeyTable().CodeOf(key), keys[key].assigned) << step.what << ": key " << key << " as read";
+        for (const auto& [key, code] : step.assigned)
+            keys[key].assigned = code;
+        ASSERT_EQ(core.WriteKeyAssignments(keys), kResultSuccess) << step.what;
+        for (const auto& [position, code] : step.expected)
+            EXPECT_EQ(CodeAt(position), (std::vector<uint8_t>{code.type, code.value1, code.value2}))
+                << step.what << ": position " << position;
+    }
 }
 
 TEST_P(MouseCoreTest, KeysAreNotWrittenBeforeTheKeyTableWasRead)
@@ -207,6 +253,63 @@ TEST_P(MouseCoreTest, WriteValuesPutsTheProfileWhereTheLayoutSaysAndReportsFailu
     EXPECT_EQ(core_.WriteValues(ProfileBlockValues(profile_), 0, 0), kResultStatusFailed);
     channel_.SetOpen(false);
     EXPECT_EQ(core_.WriteValues(ProfileBlockValues(profile_), 0, 0), kResultNoReply);
+}
+
+// A block written in several frames whose later frame fails: the block the
+// mouse held is written back, so no half block stays. The last case also
+// closes the mouse's handle, so nothing can be put back.
+TEST_P(MouseCoreTest, AWriteThatFailsPartWayPutsBackWhatTheMouseHeld)
+{
+    const bool receiver = GetParam().receiver;
+    const uint16_t chunk = receiver ? kReceiverChunk : kCableChunk;
+    // Requests before a settings block's second frame: link checks through the receiver, BeginConfig, the first frame.
+    const int secondFrameRequest = receiver ? 5 : 3;
+    Open();
+    ASSERT_EQ(core_.ReadDeviceData(), DeviceDataOutcome::kComplete);
+    ASSERT_EQ(core_.ReadBlock(), kResultSuccess);
+    MouseBlockValues values = ProfileBlockValues(profile_);
+    values.light.red = 0x12;  // first frame
+    values.settings[kLogoLedMode] = 2;  // last frame
+    std::vector<KeyListEntry> keys = DefaultKeys();
+    keys[0].assigned = {0x20, 0x00, 0x04};
+    keys[10].assigned = {0x20, 0x00, 0x05};
+    const struct {
+        const char* what;
+        std::function<void()> fault;
+        std::function<int()> write;
+        std::function<BlockWrite()> outcome;
+        MemoryArea area;
+        size_t offset;
+        uint16_t confirmed;
+        PutBack putBack;
+    } cases[] = {
+        {"settings, second frame refused", [&] { sim_.FailNth(Device::Mouse, kCmdWriteMemory, 2, kStatusRefused); },
+         [&] { return core_.WriteValues(values, 0, 0); }, [&] { return core_.LastBlockWrite(); },
+         MemoryArea::Settings, 0, chunk, PutBack::kDone},
+        {"a slot never read", [&] { sim_.FailNth(Device::Mouse, kCmdWriteMemory, 2, kStatusRefused); },
+         [&] { return core_.WriteValues(values, 5, 5); }, [&] { return core_.LastBlockWrite(); },
+         MemoryArea::Settings, 5 * kMouseProfileSpan, chunk, PutBack::kNotKnown},
+        {"key table, last frame refused",
+         [&] { sim_.FailNth(Device::Mouse, kCmdWriteKeyTable, receiver ? 2 : 1, kStatusRefused); },
+         [&] { return core_.WriteKeyAssignments(keys); }, [&] { return core_.LastKeysWrite(); },
+         MemoryArea::KeyTable, 0, static_cast<uint16_t>(receiver ? chunk : 0), PutBack::kDone},
+        {"settings, the handle closed at the second frame",
+         [&] { sim_.CloseOnNth(Device::Mouse, secondFrameRequest); },
+         [&] { return core_.WriteValues(values, 0, 0); }, [&] { return core_.LastBlockWrite(); },
+         MemoryArea::Settings, 0, chunk, PutBack::kFailed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint8_t> before = Area(c.area, c.offset, kMouseSettingsSize);
+        c.fault();
+        EXPECT_NE(c.write(), kResultSuccess);
+        const BlockWrite outcome = c.outcome();
+        EXPECT_EQ(outcome.confirmed, c.confirmed);
+        EXPECT_EQ(outcome.putBack, c.putBack);
+        const bool restored = c.putBack == PutBack::kDone;
+        EXPECT_EQ(Area(c.area, c.offset, kMouseSettingsSize) == before, restored);
+        sim_.ClearFaults(Device::Mouse);
+    }
 }
 
 TEST_P(MouseCoreTest, OldFirmwareOnTheCableIsReported)

@@ -44,7 +44,12 @@ TEST(KeyAssignmentTest, ShownPages)
         {{0x72, 0x02, 0x00}, kPageRecoil, 2},
         {{0x72, 0x09, 0x00}, kPageRecoil, -1},
         {{0xB0, 0x00, 0x00}, kPageCombination, -1},
-        {{0x16, 0x00, 0x00}, kPageNone, -1},
+        {{0x16, 0x90, 0x01}, kPageDpi, 3},  // the mouse's DPI-shift button
+        {{0x16, 0x00, 0x00}, kPageDpi, -1},
+        {{0xA0, 0x02, 0x00}, kPageSystem, 3},  // smart key
+        {{0xA0, 0x1B, 0x00}, kPageSystem, 4},  // game mode: the mouse's key 8
+        {{0xA0, 0x01, 0x00}, kPageSystem, -1},
+        {{0x55, 0x01, 0x02}, kPageNone, -1},
     };
     for (const auto& c : cases) {
         const KeyPanelValues values = ShowKeyFunction(c.code);
@@ -88,6 +93,25 @@ TEST(KeyAssignmentTest, ValuesOutOfRangeAreBroughtIntoIt)
     KeyPanelValues fire{.page = kPageFire, .fireInterval = 5};
     ReadKeyFunction(fire);
     EXPECT_EQ(fire.fireInterval, 10);
+}
+
+// A code the panel shows without a row of its own stays what it was until
+// the user picks something else.
+TEST(KeyAssignmentTest, CodesThePanelCannotMakeAreKeptUntilChanged)
+{
+    for (const KeyFunctionCode shown : {KeyFunctionCode{0x16, 0x00, 0x00}, KeyFunctionCode{0xA0, 0x01, 0x00},
+                                        KeyFunctionCode{0x10, 0x40, 0x00}, KeyFunctionCode{0xB0, 0x10, 0x06}}) {
+        SCOPED_TRACE(PackKeyCode(shown));
+        KeyPanelValues values = ShowKeyFunction(shown);
+        EXPECT_EQ(ReadKeyFunction(values, shown), shown);
+        KeyPanelValues firstRow = ShowKeyFunction(shown);
+        firstRow.row = 0;
+        EXPECT_NE(ReadKeyFunction(firstRow, shown), shown);
+        KeyPanelValues none{.page = kPageNone};
+        EXPECT_EQ(ReadKeyFunction(none, shown), KeyFunctionCode{});
+    }
+    KeyPanelValues unknown = ShowKeyFunction({0x55, 0x01, 0x02});
+    EXPECT_EQ(ReadKeyFunction(unknown, {0x55, 0x01, 0x02}), KeyFunctionCode{}) << "shown as no function";
 }
 
 TEST(KeyAssignmentTest, StoringWithoutASelectedKeyChangesNothing)

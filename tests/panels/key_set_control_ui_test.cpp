@@ -82,7 +82,7 @@ TEST_F(KeySetControlUITest, CodesGoThroughTheControlsUnchanged)
              {{0x30, 0xE9, 0x00}, {0x30, 0xE9, 0x00}},
              {{0x40, 0x02, 0}, {0x40, 0x02, 0}},
              {{0x72, 0x03, 0}, {0x72, 0x03, 0}},
-             {{0xB0, 0x10, 0x06}, {0x00, 0, 0}},  // page 11 shows no row for a stored combination code
+             {{0xB0, 0x10, 0x06}, {0xB0, 0x10, 0x06}},  // page 11 has no row for it, but nothing was changed
              {{0x00, 0, 0}, {0x00, 0, 0}},
          }) {
         panel->ShowKeyFunction(c.shown);
@@ -121,6 +121,29 @@ TEST_F(KeySetControlUITest, ThePickedFunctionIsStoredIntoTheSelectedKeyAtOnce)
     QFile::remove(page.profilePath);  // nothing is selected without a readable profile
     EXPECT_EQ(Send("click", "key_2", 2), 0);
     EXPECT_EQ(page.GetSelectedKey(), 0);
+}
+
+// The mouse's keys 8 and 9: "Default" then "save" gives each its own
+// function back, shown on the page and in the combo that offers it.
+TEST_F(KeySetControlUITest, TheMousesGameModeAndDpiShiftDefaultsAreShownAndSavedAsThemselves)
+{
+    const struct {
+        KeyFunctionCode defaultCode;
+        const char* combo;
+        int item;
+    } cases[] = {
+        {{0xA0, 0x1B, 0x00}, "keyset_system_combo", 4},
+        {{0x16, 0x90, 0x01}, "keyset_mousedpi_combo", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.combo);
+        page.keys[2] = {2, kRight, 2, c.defaultCode};
+        ASSERT_EQ(Send("click", "key_2", 2), 1);
+        Send("click", "key_butt_keydefalut");
+        Send("click", "key_butt_keysave");
+        EXPECT_EQ(page.keys[2].assigned, c.defaultCode);
+        EXPECT_EQ(Control(c.combo).GetCurSel(), c.item);
+    }
 }
 
 TEST_F(KeySetControlUITest, ACapturedKeyAndOneModifierMakeTheKeyboardCode)

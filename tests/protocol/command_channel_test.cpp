@@ -83,6 +83,22 @@ protected:
             std::copy_n(request.begin() + kFramePayload, request[kFrameLength], memory_.begin() + Offset(request));
     }
 
+    // The device holds its answer to the first request until release_ is
+    // set; the future is ready once that request arrived.
+    std::shared_future<void> HoldFirstAnswer()
+    {
+        auto arrived = std::make_shared<std::promise<void>>();
+        device_->SetResponder([this, arrived, released = release_.get_future().share()](const Report& request,
+                                                                                        size_t index) {
+            if (index == 0) {
+                arrived->set_value();
+                released.wait();
+            }
+            return std::vector<Report>{Answer(request, memory_)};
+        });
+        return arrived->get_future().share();
+    }
+
     std::vector<std::pair<int, int>> LengthsAndOffsets() const
     {
         std::vector<std::pair<int, int>> seen;
@@ -95,6 +111,7 @@ protected:
     std::vector<uint8_t> memory_ = std::vector<uint8_t>(65536);
     std::unique_ptr<FakeDevice> device_;
     CCommandChannel channel_;
+    std::promise<void> release_;
 };
 
 using Chunks = std::vector<std::pair<int, int>>;
@@ -456,6 +473,34 @@ TEST_F(ChannelTest, LinkCheckTellsNotLinkedFromNoAnswerAndLogsEach)
     ::unsetenv("XDG_DATA_HOME");
 }
 
+// Another handle of the interface (another program) holds its exchange
+// lock: the wait ends with the exchange's time-out, said in the result and
+// the log, and the next exchange goes through once the holder is done.
+TEST_F(ChannelTest, AWaitForAnotherHandlesExchangeEndsWithTheTimeOut)
+{
+    const std::string dataHome = bus_.Directory() + "/data";
+    std::filesystem::create_directories(dataHome + "/R214QX-LIT");
+    ::setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    Attach(false);
+    CCommandChannel other;
+    ASSERT_TRUE(other.CableInterface().Open(device_->HidPath().c_str(), true, true, true, false));
+    other.SetOpen(true);
+    const std::shared_future<void> requestArrived = HoldFirstAnswer();
+    std::future<int> held = std::async(std::launch::async, [this] { return channel_.BeginConfig(); });
+    requestArrived.wait();
+    EXPECT_EQ(other.BeginConfig(), kResultBusy);
+    release_.set_value();
+    EXPECT_EQ(held.get(), kResultSuccess);
+    EXPECT_EQ(other.BeginConfig(), kResultSuccess);
+    EXPECT_EQ(device_->Requests().size(), 2u) << "the waiting handle sent nothing while it waited";
+
+    std::ifstream log(dataHome + "/R214QX-LIT/Tarvex.log");
+    const std::string written((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_NE(written.find(":exchange lock: another program kept the device busy for 1000 ms"), std::string::npos)
+        << written;
+    ::unsetenv("XDG_DATA_HOME");
+}
+
 TEST_F(ChannelTest, QuietTransferWithoutAnEchoIsNoReply)
 {
     Attach(false);
@@ -475,24 +520,15 @@ TEST_F(ChannelTest, QuietTransferWithoutAnEchoIsNoReply)
 TEST_F(ChannelTest, LightFramesAreDroppedWhileAnotherExchangeRuns)
 {
     Attach(false);
-    std::promise<void> requestArrived;
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    device_->SetResponder([&, released](const Report& request, size_t index) {
-        if (index == 0) {
-            requestArrived.set_value();
-            released.wait();
-        }
-        return std::vector<Report>{Answer(request, memory_)};
-    });
+    const std::shared_future<void> requestArrived = HoldFirstAnswer();
     std::future<int> slowRead = std::async(std::launch::async, [this] {
         uint8_t block[kInfoBlockSize];
         return channel_.ReadInfoBlock(block);
     });
-    requestArrived.get_future().wait();
+    requestArrived.wait();
     std::vector<uint8_t> colours(100, 0x7F);
     EXPECT_EQ(channel_.StreamLightFrame(colours.data(), 100), kResultSuccess);
-    release.set_value();
+    release_.set_value();
     EXPECT_EQ(slowRead.get(), kResultSuccess);
     for (const Report& frame : device_->Requests())
         EXPECT_NE(frame[kFrameCommand], kCmdStreamLightFrame);

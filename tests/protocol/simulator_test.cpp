@@ -93,6 +93,47 @@ TEST_F(SimulatorTest, PageReadsMatchTheDevicesMemoryOnBothConnections)
     }
 }
 
+// Two programs at one device: each channel has a handle of its own, and the
+// device answers every handle. One polls what kestrova-ctl's "settings"
+// reads while the other changes a block, as the page does.
+TEST_F(SimulatorTest, TwoHandlesAtOneDeviceNeverTakeEachOthersReplies)
+{
+    constexpr int kRounds = 12;
+    for (const bool receiver : {false, true}) {
+        SCOPED_TRACE(receiver ? "receiver" : "cable");
+        OpenMouse(receiver);
+        CCommandChannel other;
+        CHidDevice& control = receiver ? other.ReceiverInterface() : other.CableInterface();
+        ASSERT_TRUE(control.Open(slots_.Slot(receiver ? 6 : 4).path.c_str(), true, true, true, false));
+        other.SetConnectionMode(receiver ? kReceiverMode : kCableMode);
+        other.SetOpen(true);
+        const std::vector<uint8_t> polled = Area(MemoryArea::Settings, 0, 87);
+
+        auto writer = std::async(std::launch::async, [this] {
+            std::vector<uint8_t> block(87);
+            for (int round = 0; round < kRounds; ++round) {
+                std::iota(block.begin(), block.end(), static_cast<uint8_t>(round));
+                if (!channel_.CheckLink() || channel_.WriteMemory(block.data(), 87, 128) != kResultSuccess)
+                    return round;
+            }
+            return kRounds;
+        });
+        int failedPolls = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            uint8_t profile = 0xEE;
+            std::vector<uint8_t> block(87);
+            const bool read = other.CheckLink() && other.ReadMemory(&profile, 1, 0) == kResultSuccess &&
+                              other.ReadMemory(block.data(), 87, 0) == kResultSuccess;
+            failedPolls += read && profile == polled[0] && block == polled ? 0 : 1;
+        }
+        EXPECT_EQ(failedPolls, 0);
+        EXPECT_EQ(writer.get(), kRounds) << "the writer's rounds done before one failed";
+        std::vector<uint8_t> last(87);
+        std::iota(last.begin(), last.end(), static_cast<uint8_t>(kRounds - 1));
+        EXPECT_EQ(Area(MemoryArea::Settings, 128, 87), last);
+    }
+}
+
 TEST_F(SimulatorTest, WidePayloadsArriveWholeThroughTheReceiver)
 {
     OpenMouse(true);

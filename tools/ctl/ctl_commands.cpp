@@ -1,12 +1,14 @@
 #include "tools/ctl/ctl_commands.h"
 
 #include "devices/mouse/mouse_device_core.h"
+#include "profiles/profile_paths.h"
 #include "tools/ctl/ctl_decode.h"
 #include "transport/device_access.h"
 #include "transport/device_discovery.h"
 #include "transport/vhid_bus.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,15 +90,14 @@ int ConfigRead(CCommandChannel& channel, const char* what, Read read)
     return kExitOk;
 }
 
-void PrintKeys(const uint8_t* table, unsigned keyCount, bool mouse)
+void PrintKeys(const uint8_t* table, unsigned keyCount, const CMouseKeyTable* mouseKeys)
 {
     for (unsigned position = 0; position < keyCount; ++position) {
         const uint8_t* code = table + position * kKeyCodeSize;
         std::string line = "  position " + std::to_string(position) + ": " + HexBytes(code, kKeyCodeSize) + "  " +
                            DescribeKeyFunction(code[0], code[1], code[2]);
-        const int key = mouse ? MouseKeyWithDefault(code) : -1;
-        if (key >= 0)
-            line += "  (default of mouse key " + std::to_string(key) + ")";
+        if (const std::optional<size_t> key = mouseKeys ? mouseKeys->KeyAt(position) : std::nullopt)
+            line += "  (mouse key " + std::to_string(*key) + ")";
         std::printf("%s\n", line.c_str());
     }
 }
@@ -179,6 +180,14 @@ int RunKeys(const CtlOptions& options)
     if (failed)
         return failed;
     std::printf("key table, %u keys:\n", keyCount);
-    PrintKeys(table, keyCount, options.family == CtlFamily::kMouse);
+    if (options.family != CtlFamily::kMouse) {
+        PrintKeys(table, keyCount, nullptr);
+        return kExitOk;
+    }
+    CMouseKeyTable mouseKeys;
+    mouseKeys.Take(table, keyCount, CKeyPositionFile(KeyPositionsPath(kMouseFamilyName)));
+    PrintKeys(table, keyCount, &mouseKeys);
+    for (size_t key : mouseKeys.UnplacedKeys())
+        std::printf("  mouse key %zu: its place in the table is unknown\n", key);
     return kExitOk;
 }

@@ -129,6 +129,8 @@ const char* ResultText(int result)
         return "the device reported a failure (status 0xFF)";
     case kResultStatusRefused:
         return "the device refused the request (status 0xFE)";
+    case kResultBusy:
+        return "another program kept the device busy past the wait";
     case kResultBadBlockIndex:
         return "bad block index";
     default:
@@ -208,16 +210,6 @@ std::string DescribeKeyFunction(uint8_t type, uint8_t value1, uint8_t value2)
             return named.name;
     }
     return DescribeByType(type, value1, value2);
-}
-
-int MouseKeyWithDefault(const uint8_t* code)
-{
-    for (size_t key = 0; key < kMouseDefaultKeyCodes.size(); ++key) {
-        const auto& candidate = kMouseDefaultKeyCodes[key];
-        if (candidate[0] == code[0] && candidate[1] == code[1] && candidate[2] == code[2])
-            return static_cast<int>(key);
-    }
-    return -1;
 }
 
 std::string DescribeNotification(uint16_t code)

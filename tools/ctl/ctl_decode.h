@@ -22,7 +22,5 @@ Fields DecodeInfoBlock(const uint8_t* block);
 Fields DecodeMouseSettings(const uint8_t* block);
 // What a three-byte key-function code does.
 std::string DescribeKeyFunction(uint8_t type, uint8_t value1, uint8_t value2);
-// Which of the mouse's eleven keys has this code as its default, or -1.
-int MouseKeyWithDefault(const uint8_t* code);
 // What a notification code means.
 std::string DescribeNotification(uint16_t code);

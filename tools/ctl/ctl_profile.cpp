@@ -125,6 +125,7 @@ int CtlMouse::Open(const CtlOptions& options, bool needKeys)
     if (int failed = OpenDevice(options, session_.Channel(), device_))
         return failed;
     session_.SetLightNames(ReadDefaultLightNames(DefaultLightNamesPath(), kMouseSlot));
+    session_.SetKeyPositionsPath(KeyPositionsPath(kMouseFamilyName));
     int settingsResult = kResultNoReply;
     QObject::connect(&session_, &CMouseSession::Loaded,
                      [&settingsResult](DeviceDataOutcome, int result) { settingsResult = result; });
@@ -235,6 +236,84 @@ void WarnMacroKeys(const std::vector<KeyListEntry>& keys)
     }
 }
 
+// A part of a block by its bytes.
+struct BlockPart {
+    std::string name;
+    size_t first;
+    size_t last;
+};
+
+std::vector<BlockPart> SettingsBlockParts()
+{
+    std::vector<BlockPart> parts = {{"the light", kBlockLightEffect, kBlockBlue},
+                                    {"the report rate", kBlockReportRate, kBlockReportRate},
+                                    {"the active DPI stage", kBlockActiveDpiStage, kBlockActiveDpiStage}};
+    for (size_t stage = 0; stage < kDpiStageCount; ++stage)
+        parts.push_back({"DPI stage " + std::to_string(stage), DpiStageOffset(stage),
+                         DpiStageOffset(stage) + kDpiStageSize - 1});
+    const BlockPart last[] = {{"the sleep times", kBlockBleSleep1, kBlockSleep2},
+                              {"key debounce", kBlockDebounce, kBlockDebounce},
+                              {"lift-off", kBlockLiftOff, kBlockLiftOff},
+                              {"linear calibration", kBlockLinearCalibration, kBlockLinearCalibration},
+                              {"ripple control", kBlockRipple, kBlockRipple},
+                              {"the logo light", kBlockLogoLightMode, kBlockLogoLightMode}};
+    parts.insert(parts.end(), std::begin(last), std::end(last));
+    return parts;
+}
+
+// The parts wholly within the first `confirmed` bytes, and the one cut there.
+std::string SettingsPartsWithin(uint16_t confirmed)
+{
+    std::string text;
+    for (const BlockPart& part : SettingsBlockParts()) {
+        if (part.first >= confirmed)
+            break;
+        text += (text.empty() ? "" : ", ") + std::string(part.last < confirmed ? "" : "part of ") + part.name;
+    }
+    return text.empty() ? "no setting" : text;
+}
+
+std::string KeyPositionsWithin(uint16_t confirmed)
+{
+    const size_t whole = confirmed / kKeyCodeSize;
+    return whole == 0 ? "no whole key" : "key table positions 0 to " + std::to_string(whole - 1);
+}
+
+// What a failed block write reached, and whether the old block is back.
+int ReportBlockWrite(const std::string& block, const BlockWrite& write, const std::string& reached,
+                     const std::string& holder)
+{
+    ReportFailure("writing the " + block, write.result);
+    if (write.confirmed == 0)
+        std::fprintf(stderr, "  none of the %s reached the mouse\n", block.c_str());
+    else
+        std::fprintf(stderr, "  reached the mouse before the failure: bytes 0..%u of %u, %s\n", write.confirmed - 1u,
+                     static_cast<unsigned>(write.size), reached.c_str());
+    switch (write.putBack) {
+    case PutBack::kNotNeeded:
+        break;
+    case PutBack::kDone:
+        std::fprintf(stderr, "  put back: the %s read before the write, so %s is as it was\n", block.c_str(),
+                     holder.c_str());
+        break;
+    case PutBack::kFailed:
+        std::fprintf(stderr, "  not put back: writing the %s read before failed too, so %s is left half written\n",
+                     block.c_str(), holder.c_str());
+        break;
+    case PutBack::kNotKnown:
+        std::fprintf(stderr, "  not put back: the %s there was never read, so %s may be left half written\n",
+                     block.c_str(), holder.c_str());
+        break;
+    }
+    return kExitExchangeFailed;
+}
+
+int ReportSettingsWrite(const BlockWrite& write, uint8_t profile)
+{
+    return ReportBlockWrite("settings block", write, SettingsPartsWithin(write.confirmed),
+                            "device profile " + std::to_string(profile));
+}
+
 }  // namespace
 
 int RunSet(const CtlOptions& options, const std::vector<std::string>& assignments)
@@ -263,7 +342,7 @@ int RunSet(const CtlOptions& options, const std::vector<std::string>& assignment
     }
     session.SetValues(values);
     const int result = mouse.FinishWrites();
-    return result == kResultSuccess ? kExitOk : ReportFailure("writing the settings block", result);
+    return result == kResultSuccess ? kExitOk : ReportSettingsWrite(session.LastBlockWrite(), mouse.Profile());
 }
 
 int RunExport(const CtlOptions& options, const std::string& file)
@@ -303,7 +382,7 @@ int RunApply(const CtlOptions& options, const std::string& file)
     session.SetValues(ProfileBlockValues(profile));
     int result = mouse.FinishWrites();
     if (result != kResultSuccess)
-        return ReportFailure("writing the settings block", result);
+        return ReportSettingsWrite(session.LastBlockWrite(), mouse.Profile());
     const std::vector<KeyListEntry> keys = profile.ReadKeyList();
     if (!keys.empty()) {
         WarnUnplaced(session.KeyTable().UnplacedKeys(), "it is not written");
@@ -312,8 +391,11 @@ int RunApply(const CtlOptions& options, const std::string& file)
         QObject::connect(&session, &CMouseSession::KeysWritten, [&result](int written) { result = written; });
         session.WriteKeys(keys);
         mouse.FinishWrites();
-        if (result != kResultSuccess)
-            return ReportFailure("writing the key table", result);
+        if (result != kResultSuccess) {
+            std::fprintf(stderr, "the settings block reached device profile %u whole\n", mouse.Profile());
+            const BlockWrite& written = session.LastKeysWrite();
+            return ReportBlockWrite("key table", written, KeyPositionsWithin(written.confirmed), "the key table");
+        }
     }
     std::printf("%s applied to device profile %u\n", file.c_str(), mouse.Profile());
     return kExitOk;

@@ -6,6 +6,7 @@
 #include "ui/widget_text.h"
 
 #include <QIcon>
+#include <QMouseEvent>
 
 namespace {
 
@@ -165,6 +166,12 @@ CDeviceOptionUI::CDeviceOptionUI(int index, const QString& layout, CVelmoraUSBDe
     }
     hide();
     ShowImages();
+}
+
+void CDeviceOptionUI::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit Clicked(index_);
 }
 
 void CDeviceOptionUI::Show(bool visible, bool selected, bool synchro)

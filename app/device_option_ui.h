@@ -82,6 +82,10 @@ signals:
     void LinkStateChanged(int index, int linked);
     void SynchroToggled(int index, bool on);
 
+protected:
+    // A click on the entry's name or battery selects it as its icon does.
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
 private:
     // One-shot timers whose expiry runs `expiry` while the page lives.
     void SetUpTimer(QTimer& timer, void (CDeviceOptionUI::*expiry)());

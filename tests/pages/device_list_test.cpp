@@ -16,6 +16,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -148,6 +150,17 @@ TEST_F(DeviceListTest, AMouseOnItsCableAppearsSelectedAndIsRead)
     EXPECT_FALSE(window.IsNoDeviceShown());
     EXPECT_EQ(page->IsReceiver(), 0);
     EXPECT_EQ(page->InfoBlock()[0], 0xAA);  // the information block's magic
+    // The entry's name selects it as its icon does.
+    auto* name = EntryOf(page)->findChild<QLabel*>("device_select_name");
+    ASSERT_NE(name, nullptr);
+    int clicked = -1;
+    QObject::connect(EntryOf(page), &CDeviceOptionUI::Clicked, [&](int index) { clicked = index; });
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, QPointF(2, 2), name->mapToGlobal(QPointF(2, 2)), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(name, &click);
+    }
+    EXPECT_EQ(clicked, EntryOf(page)->Index());
     // The battery: on its cable the mouse charges.
     ASSERT_TRUE(WaitFor([&] { return EntryOf(page)->Power()->LevelText() == "80%"; }));
     EXPECT_EQ(page->GetPowerStatus().power, kPowerCharging);

@@ -46,6 +46,7 @@ public:
     const std::string& Folder() const { return folder_; }
 
     // Reads the list file; a missing or damaged file gives an empty list.
+    // Every entry's file lies in the folder, whatever the list file says.
     void Load();
     const std::vector<MacroEntry>& Entries() const { return entries_; }
     std::vector<std::wstring> Names() const;

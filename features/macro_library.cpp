@@ -51,17 +51,18 @@ bool IsMacroStep(const Json::Value& step)
            step[kEventButton].isInt() && step[kEventType].isInt() && (delay.isString() || delay.isInt());
 }
 
+// The size is checked before anything is read: a file of 60 steps takes
+// about 7 KB, so a large one is no macro, and parsing it would hold the
+// window up.
 MacroImport CheckImportFile(const std::string& path, std::string& bytes)
 {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (!error && size > static_cast<uintmax_t>(kMaxJsonFileSize))
+    if (IsFileLargerThan(path, kMaxMacroFileSize))
         return MacroImport::kTooLarge;
-    bytes = ReadWholeFile(path);
+    bytes = ReadWholeFile(path, kMaxMacroFileSize);
     const Json::Value document = ParseJsonText(bytes);
-    if (!document.isObject() || !document[kEventsKey].isArray())
+    const Json::Value& events = MemberOf(document, kEventsKey);
+    if (!events.isArray())
         return MacroImport::kNotAMacro;
-    const Json::Value& events = document[kEventsKey];
     if (events.size() > kMaxMacroEvents)
         return MacroImport::kTooManyEvents;
     for (const Json::Value& step : events)

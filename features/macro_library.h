@@ -17,6 +17,8 @@ struct MacroEntry {
 constexpr size_t kMaxMacros = 50;
 inline constexpr const char* kMacroListFileName = "macro.config";
 inline constexpr const char* kMacroFileExtension = ".mac";
+// An imported macro file may take this many bytes.
+inline constexpr long long kMaxMacroFileSize = 64 * 1024;
 constexpr int kMacroFileVersion = 64;
 
 enum class MacroRename { kRenamed, kNothingSelected, kStartsWithSpace, kEmpty, kTaken, kNotWritten };
@@ -26,7 +28,7 @@ enum class MacroImport {
     kEmptyPath,
     kListFull,
     kNameTooLong,  // file name of 15 characters or more, or title of 11 or more
-    kTooLarge,     // over 16 MiB
+    kTooLarge,     // over kMaxMacroFileSize
     kNotAMacro,    // unreadable, or not an object with an "Events" array of steps
     kTooManyEvents,
     kNotWritten,

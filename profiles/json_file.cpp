@@ -46,7 +46,7 @@ bool ReadExactly(int fd, char* buffer, size_t length)
 
 }  // namespace
 
-std::string ReadWholeFile(const std::string& path)
+std::string ReadWholeFile(const std::string& path, long long maxSize)
 {
     long long size = 0;
     const int fd = OpenRegularFile(path, &size);
@@ -55,7 +55,7 @@ std::string ReadWholeFile(const std::string& path)
         return {};
     }
     std::string bytes;
-    if (size > kMaxJsonFileSize) {
+    if (size > maxSize) {
         TraceF("ReadJsonFile %s: %lld bytes, too large", path.c_str(), size);
     } else {
         bytes.resize(static_cast<size_t>(size));
@@ -66,6 +66,12 @@ std::string ReadWholeFile(const std::string& path)
     }
     ::close(fd);
     return bytes;
+}
+
+bool IsFileLargerThan(const std::string& path, long long maxSize)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && info.st_size > maxSize;
 }
 
 static constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";

@@ -10,12 +10,17 @@
 #include <string>
 #include <string_view>
 
-// Files above this size are treated as unreadable instead of being loaded.
+// Files above this size are treated as unreadable instead of being loaded,
+// and no larger text is written.
 inline constexpr long long kMaxJsonFileSize = 16LL * 1024 * 1024;
 
 // The whole file; empty when it is missing, not a regular file, larger than
-// kMaxJsonFileSize or can't be read in full.
-std::string ReadWholeFile(const std::string& path);
+// maxSize or can't be read in full.
+std::string ReadWholeFile(const std::string& path, long long maxSize = kMaxJsonFileSize);
+
+// True when the file is there and larger than maxSize: imports refuse such
+// a file before reading it.
+bool IsFileLargerThan(const std::string& path, long long maxSize);
 
 // The document of a JSON text read up to its first zero byte, comments
 // accepted; null when the text is empty, can't be parsed or nests too deep.

@@ -204,12 +204,21 @@ TEST_F(MacroLibraryTest, FilesThatAreNotAMacroAreRefusedWithoutChangingAnything)
     EXPECT_STREQ(MacroImportMessage(MacroImport::kTooManyEvents), "message_text_39");
 }
 
-TEST_F(MacroLibraryTest, FilesOverSixteenMebibytesAreRefusedUnread)
+// The largest macro the program writes imports; a file beyond the size
+// cap is refused before it is read.
+TEST_F(MacroLibraryTest, FilesLargerThanAnyMacroAreRefusedUnread)
 {
-    const std::string path = Folder() + "big.mac";
-    std::filesystem::resize_file(Put("big.mac", "{}"), kMaxJsonFileSize + 1);
+    library_.Add();
+    const std::vector<MacroEvent> longest(kMaxMacroEvents, {true, 255, kMacroKey, kMaxMacroDelay});
+    ASSERT_EQ(library_.SaveEvents(0, longest), MacroSave::kSaved);
+    const std::string full = Folder() + "full.mac";
+    ASSERT_TRUE(library_.Export(0, full));
+    EXPECT_EQ(library_.Import(full), MacroImport::kImported);
+
+    const std::string path = Put("big.mac", "{}");
+    std::filesystem::resize_file(path, kMaxMacroFileSize + 1);
     EXPECT_EQ(library_.Import(path), MacroImport::kTooLarge);
-    EXPECT_TRUE(library_.Names().empty());
+    EXPECT_EQ(library_.Names().size(), 2u);
 }
 
 KeyListEntry Key(uint16_t number, KeyFunctionCode assigned)

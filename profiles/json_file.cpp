@@ -120,7 +120,12 @@ std::string StyledJsonText(const Json::Value& value)
 
 int WriteJsonFile(const std::string& path, const Json::Value& value)
 {
-    return WriteFileAtomically(path, StyledJsonText(value)) ? 0 : -1;
+    const std::string text = StyledJsonText(value);
+    if (static_cast<long long>(text.size()) > kMaxJsonFileSize) {
+        TraceF("WriteJsonFile %s: %zu bytes, more than the readers take; not written", path.c_str(), text.size());
+        return -1;
+    }
+    return WriteFileAtomically(path, text) ? 0 : -1;
 }
 
 std::wstring Utf8ToWide(std::string_view text)

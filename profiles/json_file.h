@@ -35,8 +35,9 @@ Json::Value ReadJsonFile(const std::string& path);
 std::string StyledJsonText(const Json::Value& value);
 
 // Replaces the file with StyledJsonText(value) through a temporary file in the
-// same folder, so the old file stays whole when the write fails.
-// 0 when written, -1 when not.
+// same folder, so the old file stays whole when the write fails. A text
+// larger than kMaxJsonFileSize, which the readers would refuse, is not
+// written. 0 when written, -1 when not.
 int WriteJsonFile(const std::string& path, const Json::Value& value);
 
 // Invalid UTF-8 sequences become U+FFFD.

@@ -1,10 +1,14 @@
 #include "features/macro_library.h"
 
+#include "platform/trace.h"
 #include "profiles/atomic_file.h"
+#include "profiles/json_access.h"
 #include "profiles/json_file.h"
+#include "profiles/profile_paths.h"
 
 #include <QString>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <system_error>
@@ -47,17 +51,18 @@ bool IsMacroStep(const Json::Value& step)
            step[kEventButton].isInt() && step[kEventType].isInt() && (delay.isString() || delay.isInt());
 }
 
+// The size is checked before anything is read: a file of 60 steps takes
+// about 7 KB, so a large one is no macro, and parsing it would hold the
+// window up.
 MacroImport CheckImportFile(const std::string& path, std::string& bytes)
 {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (!error && size > static_cast<uintmax_t>(kMaxJsonFileSize))
+    if (IsFileLargerThan(path, kMaxMacroFileSize))
         return MacroImport::kTooLarge;
-    bytes = ReadWholeFile(path);
+    bytes = ReadWholeFile(path, kMaxMacroFileSize);
     const Json::Value document = ParseJsonText(bytes);
-    if (!document.isObject() || !document[kEventsKey].isArray())
+    const Json::Value& events = MemberOf(document, kEventsKey);
+    if (!events.isArray())
         return MacroImport::kNotAMacro;
-    const Json::Value& events = document[kEventsKey];
     if (events.size() > kMaxMacroEvents)
         return MacroImport::kTooManyEvents;
     for (const Json::Value& step : events)
@@ -107,20 +112,34 @@ const char* MacroRenameMessage(MacroRename result)
     return "";
 }
 
+// Keys refer to macros by position, so every element keeps its place. A
+// "Guid" that is no plain file name of its own (hand-edited, or pointing
+// outside the folder) or that an earlier entry has is replaced, as profile
+// identifiers are, so no save or delete reaches a file elsewhere or another
+// macro's file; the list is written back then.
 void CMacroLibrary::Load()
 {
     entries_.clear();
     if (folder_.empty())
         return;
     const Json::Value document = ReadJsonFile(ListPath());
-    if (!document.isObject() || !document[kListKey].isArray())
+    const Json::Value& list = MemberOf(document, kListKey);
+    if (!list.isArray())
         return;
-    for (const Json::Value& element : document[kListKey]) {
-        const Json::Value& name = element[kNameKey];
-        const Json::Value& guid = element[kGuidKey];
-        entries_.push_back({Utf8ToWide(name.isString() ? name.asString() : ""),
-                            guid.isString() ? guid.asString() : ""});
+    bool mended = false;
+    for (const Json::Value& element : list) {
+        MacroEntry entry{Utf8ToWide(TextOf(MemberOf(element, kNameKey))), TextOf(MemberOf(element, kGuidKey))};
+        const bool taken = std::any_of(entries_.begin(), entries_.end(),
+                                       [&entry](const MacroEntry& other) { return other.guid == entry.guid; });
+        if (!IsBareFileName(entry.guid) || taken) {
+            TraceF("macro list: identifier \"%s\" replaced", entry.guid.c_str());
+            entry.guid = NewGuid();
+            mended = true;
+        }
+        entries_.push_back(std::move(entry));
     }
+    if (mended && !WriteList(entries_))
+        Trace("macro list: mended identifiers not written back");
 }
 
 std::vector<std::wstring> CMacroLibrary::Names() const
@@ -213,7 +232,6 @@ bool CMacroLibrary::Remove(size_t index)
 {
     if (index >= entries_.size())
         return false;
-    const std::string guid = entries_[index].guid;
     const std::string path = MacroPath(index);
     std::vector<MacroEntry> entries = entries_;
     entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(index));
@@ -221,8 +239,7 @@ bool CMacroLibrary::Remove(size_t index)
         return false;
     entries_ = std::move(entries);
     std::error_code ignored;  // a file already gone is what we want
-    if (!guid.empty())
-        std::filesystem::remove(path, ignored);
+    std::filesystem::remove(path, ignored);
     return true;
 }
 
@@ -268,14 +285,14 @@ bool CMacroLibrary::Export(size_t index, const std::string& path) const
 
 std::vector<MacroEvent> CMacroLibrary::ReadEvents(size_t index) const
 {
-    if (index >= entries_.size() || entries_[index].guid.empty())
+    if (index >= entries_.size())
         return {};
     return EventsOfDocument(ReadJsonFile(MacroPath(index)));
 }
 
 MacroSave CMacroLibrary::SaveEvents(size_t index, const std::vector<MacroEvent>& events) const
 {
-    if (index >= entries_.size() || entries_[index].guid.empty())
+    if (index >= entries_.size())
         return MacroSave::kNoIdentifier;
     Json::Value document(Json::objectValue);
     document[kNameKey] = WideToUtf8(entries_[index].name);

@@ -17,6 +17,8 @@ struct MacroEntry {
 constexpr size_t kMaxMacros = 50;
 inline constexpr const char* kMacroListFileName = "macro.config";
 inline constexpr const char* kMacroFileExtension = ".mac";
+// An imported macro file may take this many bytes.
+inline constexpr long long kMaxMacroFileSize = 64 * 1024;
 constexpr int kMacroFileVersion = 64;
 
 enum class MacroRename { kRenamed, kNothingSelected, kStartsWithSpace, kEmpty, kTaken, kNotWritten };
@@ -26,7 +28,7 @@ enum class MacroImport {
     kEmptyPath,
     kListFull,
     kNameTooLong,  // file name of 15 characters or more, or title of 11 or more
-    kTooLarge,     // over 16 MiB
+    kTooLarge,     // over kMaxMacroFileSize
     kNotAMacro,    // unreadable, or not an object with an "Events" array of steps
     kTooManyEvents,
     kNotWritten,
@@ -46,6 +48,7 @@ public:
     const std::string& Folder() const { return folder_; }
 
     // Reads the list file; a missing or damaged file gives an empty list.
+    // Every entry's file lies in the folder, whatever the list file says.
     void Load();
     const std::vector<MacroEntry>& Entries() const { return entries_; }
     std::vector<std::wstring> Names() const;

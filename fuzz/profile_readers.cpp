@@ -1,11 +1,20 @@
 // Any bytes as a profile file, a light configuration and a light effect: every
-// reader and writer of every family runs over them, and the profile is saved.
+// reader and writer of one family runs over them, and the profile is saved.
+//
+// The first byte chooses the family (its value modulo 4) and what the rest
+// is: from 0x80 on a whole file; below, one section (the byte divided by 4,
+// modulo the section count) of an otherwise well-formed profile, so the
+// readers meet damaged sections and not only damaged files. One family an
+// input, and one file for all the others the readers open, keep each input
+// to a few file writes: every family over five files made a run 25 times
+// slower.
 
 #include "profiles/default_light.h"
 #include "profiles/hs6533_profiledata.h"
 #include "profiles/json_file.h"
 #include "profiles/keyboard_profiledata.h"
 #include "profiles/mouse_profiledata.h"
+#include "profiles/profile_shape.h"
 
 #include "fuzz/work_folder.h"
 
@@ -28,24 +37,31 @@ constexpr const char* kSections[] = {
     "SystemStages", "ReportStages",   "CustomLightMode", "SystemSetStages", "EQHzValueInfo",
     "CustomEQNameInfo", "CustomEQHzValueInfo",
 };
+constexpr uint8_t kWholeFile = 0x80;
+constexpr int kFamilies = 4;
 
-// Half of the inputs become one section of an otherwise well-formed profile,
-// so the readers meet damaged sections and not only damaged files.
-std::string ProfileText(const uint8_t* data, size_t size)
+std::string ProfileText(uint8_t choice, const std::string& rest)
 {
-    const std::string raw(reinterpret_cast<const char*>(data), size);
-    if (size == 0 || data[0] >= 0x80)
-        return raw;
-    const char* section = kSections[data[0] % std::size(kSections)];
-    return std::string("{\"Device\": [{\"") + section + "\": " + raw.substr(1) + "}]}";
+    if (choice >= kWholeFile)
+        return rest;
+    const char* section = kSections[choice / kFamilies % std::size(kSections)];
+    return std::string("{\"Device\": [{\"") + section + "\": " + rest + "}]}";
+}
+
+// Every other file the readers open: the default profile, the light
+// configuration, the custom effect its "Guid" "effect" names, the built-in
+// light names.
+std::string OtherFile()
+{
+    return WorkFolder() + "effect.light";
 }
 
 void ExerciseCommon(CBasicProfiledata& profile, const std::string& profilePath)
 {
-    profile.SetDefaultProfilePath(WorkFolder() + "default.Json");
+    profile.SetDefaultProfilePath(OtherFile());
     profile.SetProfilePath(profilePath);
     profile.LoadProfile(profilePath);
-    profile.LoadLightConfig(WorkFolder() + "kelvo_light.config");
+    profile.LoadLightConfig(OtherFile());
     profile.SetBuiltInLightModeCount(1);
     profile.WriteLightInfo(profile.ReadLightInfo());
     profile.WriteAudioLightInfo(profile.ReadAudioLightInfo());
@@ -57,7 +73,7 @@ void ExerciseCommon(CBasicProfiledata& profile, const std::string& profilePath)
     profile.WriteOtherKeyList(profile.ReadOtherKeyList());
 }
 
-void ExerciseMouse(const std::string& path)
+void ExerciseMouse(const std::string& path, const Json::Value&)
 {
     CMouseProfiledata mouse;
     ExerciseCommon(mouse, path);
@@ -67,7 +83,7 @@ void ExerciseMouse(const std::string& path)
     mouse.Save();
 }
 
-void ExerciseKeyboard(const std::string& path)
+void ExerciseKeyboard(const std::string& path, const Json::Value&)
 {
     CKeyboardProfiledata keyboard;
     ExerciseCommon(keyboard, path);
@@ -78,7 +94,7 @@ void ExerciseKeyboard(const std::string& path)
     keyboard.Save();
 }
 
-void ExerciseHeadset(const std::string& path)
+void ExerciseHeadset(const std::string& path, const Json::Value&)
 {
     CHs6533Profiledata headset;
     ExerciseCommon(headset, path);
@@ -90,26 +106,43 @@ void ExerciseHeadset(const std::string& path)
     headset.SaveOther(path);
 }
 
+// The input itself as the entry to save.
+void ExerciseMousePad(const std::string& path, const Json::Value& input)
+{
+    CBasicProfiledata pad;
+    ExerciseCommon(pad, path);
+    pad.SaveEntry(input, path);
+}
+
+constexpr void (*kExercises[kFamilies])(const std::string&, const Json::Value&) = {&ExerciseMouse, &ExerciseKeyboard, &ExerciseHeadset,
+                                                               &ExerciseMousePad};
+
+// Damaged profiles are set aside as "profile.Json.damaged", "...damaged2"
+// and on: left from input to input, a thousand of them made every later
+// input try that many names.
+void RemoveDamagedCopies(const std::string& profilePath)
+{
+    const std::string first = profilePath + ".damaged";
+    for (int number = 1; ::unlink((number == 1 ? first : first + std::to_string(number)).c_str()) == 0; ++number) {
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string folder = WorkFolder();
-    const std::string raw(reinterpret_cast<const char*>(data), size);
-    const std::string profile = ProfileText(data, size);
-    // The same bytes serve as every other file the readers open.
-    for (const char* name : {"default.Json", "kelvo_light.config", "effect.light", "default_light.json"})
-        Put(folder + name, raw);
-    ReadDefaultLightNames(folder + "default_light.json", static_cast<int>(size % 5));
+    if (size == 0)
+        return 0;
+    const uint8_t choice = data[0];
+    const std::string rest(reinterpret_cast<const char*>(data) + 1, size - 1);
+    Put(OtherFile(), rest);
+    const Json::Value input = ParseJsonText(rest);
+    HasProfileShape(input);
+    ReadDefaultLightNames(OtherFile(), choice % 5);
 
-    const std::string profilePath = folder + "profile.Json";
-    for (auto* exercise : {&ExerciseMouse, &ExerciseKeyboard, &ExerciseHeadset}) {
-        Put(profilePath, profile);
-        exercise(profilePath);
-    }
-    CBasicProfiledata pad;
-    Put(profilePath, profile);
-    ExerciseCommon(pad, profilePath);
-    pad.SaveEntry(ParseJsonText(raw), profilePath);
+    const std::string profilePath = WorkFolder() + "profile.Json";
+    Put(profilePath, ProfileText(choice, rest));
+    kExercises[choice % kFamilies](profilePath, input);
+    RemoveDamagedCopies(profilePath);
     return 0;
 }

@@ -11,6 +11,7 @@ kestrova_add_fuzzer(profile_readers_fuzz
   ${CMAKE_SOURCE_DIR}/profiles/keyboard_profiledata.cpp
   ${CMAKE_SOURCE_DIR}/profiles/mouse_profiledata.cpp
   ${CMAKE_SOURCE_DIR}/profiles/profile_paths.cpp
+  ${CMAKE_SOURCE_DIR}/profiles/profile_shape.cpp
   ${CMAKE_SOURCE_DIR}/platform/folders.cpp
   ${CMAKE_SOURCE_DIR}/platform/trace.cpp)
 target_link_libraries(profile_readers_fuzz PRIVATE Qt6::Core JsonCpp::JsonCpp)

@@ -17,9 +17,21 @@ mkdir -p "$work/corpus" "$work/artifacts"
 # -rss_limit_mb watches, so a long run ended in a false out-of-memory. A
 # smaller quarantine still catches use after free of recent blocks, and
 # -malloc_limit_mb catches one allocation that is really too large.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=64:allocator_release_to_os_interval_ms=500"
+#
+# ASan records where each block was allocated and freed by following frame
+# pointers, which JsonCpp and Qt, built without them, do not keep: beyond the
+# first caller it followed garbage, and each garbage trace was a new entry in
+# a store that is never emptied (the macro files target grew past 1 GB).
+# Two frames (the allocation and its caller) are always real; the access
+# that fails is still traced in full, and rerunning the crashing input
+# without these options gives the full allocation traces.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=64:allocator_release_to_os_interval_ms=500:malloc_context_size=2"
+# What the readers do with a file shows within 4 KB (61 macro steps, a seed
+# profile, nesting past the parser's limit): larger inputs only made each
+# run slower (inputs grew to the 177 KB of the largest seed).
+max_len=4096
 # A target without seeds of its own yet starts from an empty corpus.
 corpora=("$work/corpus")
 [ -d "$seeds" ] && corpora+=("$seeds")
-exec "$binary" -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=512 \
+exec "$binary" -max_total_time="$seconds" -max_len="$max_len" -rss_limit_mb=2048 -malloc_limit_mb=512 \
   -artifact_prefix="$work/artifacts/" "${corpora[@]}"

@@ -31,10 +31,11 @@ constexpr int kConnectTimeoutMs = 1000;
 // A frame is a name and a few numbers, or a small data block; anything
 // larger is someone else talking to the wrong socket.
 constexpr qsizetype kMaxPendingBytes = 1 << 20;
-// Senders post a frame and leave; more at once than this, or a frame still
-// unfinished after this long, is someone holding on to our memory.
+// Senders post a frame and leave. A connection that completes no frame for
+// this long, silent or trickling, is someone holding on to a place; at most
+// this many are kept, and a newcomer takes the place of the one quiet longest.
 constexpr int kMaxConnections = 16;
-constexpr int kUnfinishedFrameTimeoutMs = 3000;
+constexpr int kQuietConnectionTimeoutMs = 3000;
 constexpr int kListenBacklog = 64;
 constexpr qsizetype kReadChunk = 64 * 1024;
 
@@ -158,15 +159,32 @@ class CMessageConnection : public QObject {
 public:
     CMessageConnection(int fd, QObject* parent) : QObject(parent), fd_(fd), notifier_(fd, QSocketNotifier::Read, this)
     {
-        unfinished_.setSingleShot(true);
-        unfinished_.setInterval(kUnfinishedFrameTimeoutMs);
-        connect(&unfinished_, &QTimer::timeout, this, [this] {
-            Trace("message socket: frame unfinished for too long, connection dropped");
+        // The clock runs from the connection and from each whole frame:
+        // trickling bytes do not keep it alive.
+        quiet_.setSingleShot(true);
+        quiet_.setInterval(kQuietConnectionTimeoutMs);
+        connect(&quiet_, &QTimer::timeout, this, [this] {
+            Trace("message socket: no frame for too long, connection dropped");
             Drop();
         });
         connect(&notifier_, &QSocketNotifier::activated, this, &CMessageConnection::OnReadable);
+        quiet_.start();
     }
     ~CMessageConnection() override { CloseSocket(fd_); }
+
+    bool IsOpen() const { return notifier_.isEnabled(); }
+    // Milliseconds left before the connection counts as idle for too long.
+    int TimeLeft() const { return quiet_.remainingTime(); }
+
+    // The read-ahead goes at once: a crowd of newcomers may drop many
+    // connections before the event loop deletes them.
+    void Drop()
+    {
+        notifier_.setEnabled(false);
+        quiet_.stop();
+        pending_ = QByteArray();
+        deleteLater();
+    }
 
     // Bytes may have come with the connection.
     void OnReadable()
@@ -185,18 +203,8 @@ public:
             senderLeft = got == 0 || errno != EAGAIN;
             break;
         }
-        if (!DeliverFrames())
-            return;
-        if (senderLeft) {
+        if (DeliverFrames() && senderLeft)
             Drop();
-            return;
-        }
-        // The clock runs from the first byte of an unfinished frame:
-        // trickling bytes do not keep it alive.
-        if (pending_.isEmpty())
-            unfinished_.stop();
-        else if (!unfinished_.isActive())
-            unfinished_.start();
     }
 
 private:
@@ -216,6 +224,8 @@ private:
             consumed = stream.device()->pos();
             DeliverFrame(frame);
         }
+        if (consumed > 0)
+            quiet_.start();
         const bool corrupt = stream.status() == QDataStream::ReadCorruptData;
         pending_.remove(0, static_cast<qsizetype>(consumed));
         if (corrupt || pending_.size() >= kMaxPendingBytes) {
@@ -226,18 +236,32 @@ private:
         return true;
     }
 
-    void Drop()
-    {
-        notifier_.setEnabled(false);
-        unfinished_.stop();
-        deleteLater();
-    }
-
     int fd_;
     QSocketNotifier notifier_;
-    QTimer unfinished_;
+    QTimer quiet_;
     QByteArray pending_;
 };
+
+// Makes room for one more connection among those held by `holder`: when all
+// places are taken, the connection quiet the longest is dropped, so senders
+// that hold on without sending never keep one that sends out.
+void MakeRoomForOneMore(const QObject& holder)
+{
+    CMessageConnection* quietest = nullptr;
+    int open = 0;
+    for (QObject* child : holder.children()) {
+        auto* connection = static_cast<CMessageConnection*>(child);
+        if (!connection->IsOpen())
+            continue;
+        ++open;
+        if (!quietest || connection->TimeLeft() < quietest->TimeLeft())
+            quietest = connection;
+    }
+    if (open < kMaxConnections)
+        return;
+    Trace("message socket: all places taken, the connection quiet the longest dropped");
+    quietest->Drop();
+}
 
 }  // namespace
 
@@ -325,15 +349,8 @@ void CMessageServer::OnNewConnection()
                 TraceF("message socket: accept failed: %s", std::strerror(errno));
             return;
         }
-        if (connections_ >= kMaxConnections) {
-            Trace("message socket: too many connections, one refused");
-            CloseSocket(fd);
-            continue;
-        }
-        ++connections_;
-        auto* connection = new CMessageConnection(fd, connectionHolder_);
-        connect(connection, &QObject::destroyed, this, [this] { --connections_; });
-        connection->OnReadable();
+        MakeRoomForOneMore(*connectionHolder_);
+        (new CMessageConnection(fd, connectionHolder_))->OnReadable();
     }
 }
 

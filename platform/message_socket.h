@@ -1,9 +1,9 @@
 #pragma once
 // Other programs reach this one through a local socket in the user's
-// runtime folder (at most 16 connections at once; a frame unfinished after
-// 3 s drops its connection): each frame names a registered message (by name, since
-// numbers differ between processes) with wParam and lParam, and optionally
-// carries bytes. Only names this process has registered are delivered, as
+// runtime folder (a connection that completes no frame for 3 s is dropped;
+// of 16 at once, the one quiet the longest makes room for a newcomer): each
+// frame names a registered message (by name, since numbers differ between
+// processes) with wParam and lParam, and optionally carries bytes. Only names this process has registered are delivered, as
 // broadcasts to its top-level windows; anything else is dropped. A frame
 // with an empty name and bytes arrives as WM_COPYDATA (dwData = wParam).
 //
@@ -45,7 +45,6 @@ private:
     QString path_;
     QSocketNotifier* acceptNotifier_ = nullptr;
     QObject* connectionHolder_ = nullptr;
-    int connections_ = 0;
 };
 
 // Client side: delivers one registered message by name to the program that

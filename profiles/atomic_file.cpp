@@ -6,8 +6,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <random>
 #include <regex>
+#include <set>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,6 +67,10 @@ std::string FolderOf(const std::string& path)
 // The writer's process id in a temporary file's name; 0 when it has none.
 pid_t WriterOf(const std::string& name)
 {
+    // Every write looks at each name of its folder: the regular expression
+    // only for names that may be ours.
+    if (!name.starts_with(kTemporaryPrefix))
+        return 0;
     static const std::regex shape(R"(\.kestrova-([0-9]{1,9})-[A-Za-z0-9]{6}\.tmp)");
     std::smatch match;
     return std::regex_match(name, match, shape) ? static_cast<pid_t>(std::stol(match[1].str())) : 0;
@@ -142,12 +148,31 @@ void RemoveLeftoverTemporaryFiles(const std::string& folder)
     }
 }
 
+namespace {
+
+// Leftovers come only from writers that died, so one look a folder in each
+// run finds them: a look at every write read the whole folder each time a
+// setting was saved.
+void RemoveLeftoversOnce(const std::string& folder)
+{
+    static std::mutex mutex;
+    static std::set<std::string> cleaned;
+    {
+        const std::lock_guard lock(mutex);
+        if (!cleaned.insert(folder).second)
+            return;
+    }
+    RemoveLeftoverTemporaryFiles(folder);
+}
+
+}  // namespace
+
 bool WriteFileAtomically(const std::string& path, std::string_view bytes)
 {
     if (path.empty())
         return false;
     const std::string target = ResolvedTarget(path);
-    RemoveLeftoverTemporaryFiles(FolderOf(target));
+    RemoveLeftoversOnce(FolderOf(target));
     const std::string temporary = WriteTemporaryFile(target, bytes);
     if (temporary.empty())
         return false;

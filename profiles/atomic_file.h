@@ -6,8 +6,8 @@
 //
 // Each write has a temporary file of its own, so two writers of one file never
 // spoil each other's; its name carries the writer's process id, so the files
-// a killed run left behind are known and removed when the folder is next
-// written.
+// a killed run left behind are known, and removed by the first write of each
+// later run into their folder.
 
 #include <string>
 #include <string_view>
@@ -25,6 +25,7 @@ bool ReplaceWithTemporaryFile(const std::string& temporary, const std::string& p
 // Removes the temporary files of writers that no longer run from `folder`.
 void RemoveLeftoverTemporaryFiles(const std::string& folder);
 
-// Both steps, after the leftovers of `path`'s folder are gone; on failure the
-// temporary file is removed and `path` is as it was.
+// Both steps, after the leftovers of `path`'s folder are gone (looked for at
+// this run's first write there); on failure the temporary file is removed and
+// `path` is as it was.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes);

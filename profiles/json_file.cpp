@@ -46,7 +46,7 @@ bool ReadExactly(int fd, char* buffer, size_t length)
 
 }  // namespace
 
-std::string ReadWholeFile(const std::string& path)
+std::string ReadWholeFile(const std::string& path, long long maxSize)
 {
     long long size = 0;
     const int fd = OpenRegularFile(path, &size);
@@ -55,7 +55,7 @@ std::string ReadWholeFile(const std::string& path)
         return {};
     }
     std::string bytes;
-    if (size > kMaxJsonFileSize) {
+    if (size > maxSize) {
         TraceF("ReadJsonFile %s: %lld bytes, too large", path.c_str(), size);
     } else {
         bytes.resize(static_cast<size_t>(size));
@@ -66,6 +66,12 @@ std::string ReadWholeFile(const std::string& path)
     }
     ::close(fd);
     return bytes;
+}
+
+bool IsFileLargerThan(const std::string& path, long long maxSize)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && info.st_size > maxSize;
 }
 
 static constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
@@ -114,7 +120,12 @@ std::string StyledJsonText(const Json::Value& value)
 
 int WriteJsonFile(const std::string& path, const Json::Value& value)
 {
-    return WriteFileAtomically(path, StyledJsonText(value)) ? 0 : -1;
+    const std::string text = StyledJsonText(value);
+    if (static_cast<long long>(text.size()) > kMaxJsonFileSize) {
+        TraceF("WriteJsonFile %s: %zu bytes, more than the readers take; not written", path.c_str(), text.size());
+        return -1;
+    }
+    return WriteFileAtomically(path, text) ? 0 : -1;
 }
 
 std::wstring Utf8ToWide(std::string_view text)

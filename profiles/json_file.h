@@ -10,12 +10,17 @@
 #include <string>
 #include <string_view>
 
-// Files above this size are treated as unreadable instead of being loaded.
+// Files above this size are treated as unreadable instead of being loaded,
+// and no larger text is written.
 inline constexpr long long kMaxJsonFileSize = 16LL * 1024 * 1024;
 
 // The whole file; empty when it is missing, not a regular file, larger than
-// kMaxJsonFileSize or can't be read in full.
-std::string ReadWholeFile(const std::string& path);
+// maxSize or can't be read in full.
+std::string ReadWholeFile(const std::string& path, long long maxSize = kMaxJsonFileSize);
+
+// True when the file is there and larger than maxSize: imports refuse such
+// a file before reading it.
+bool IsFileLargerThan(const std::string& path, long long maxSize);
 
 // The document of a JSON text read up to its first zero byte, comments
 // accepted; null when the text is empty, can't be parsed or nests too deep.
@@ -30,8 +35,9 @@ Json::Value ReadJsonFile(const std::string& path);
 std::string StyledJsonText(const Json::Value& value);
 
 // Replaces the file with StyledJsonText(value) through a temporary file in the
-// same folder, so the old file stays whole when the write fails.
-// 0 when written, -1 when not.
+// same folder, so the old file stays whole when the write fails. A text
+// larger than kMaxJsonFileSize, which the readers would refuse, is not
+// written. 0 when written, -1 when not.
 int WriteJsonFile(const std::string& path, const Json::Value& value);
 
 // Invalid UTF-8 sequences become U+FFFD.

@@ -7,6 +7,7 @@
 #include "profiles/json_file.h"
 #include "profiles/profile_names.h"
 #include "profiles/profile_paths.h"
+#include "profiles/profile_shape.h"
 
 #include <algorithm>
 #include <cctype>
@@ -29,13 +30,6 @@ constexpr const char* kHeadsetKeptMembers[] = {"CustomEQNameInfo", "CustomEQHzVa
 bool IsBlank(const std::string& name)
 {
     return std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isspace(c); });
-}
-
-bool IsTooLargeToImport(const std::string& path)
-{
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    return !error && size > static_cast<std::uintmax_t>(kMaxJsonFileSize);
 }
 
 // Never over bytes that can't be read: those are set aside first.
@@ -302,10 +296,10 @@ ProfileResult CProfileList::CopyProfile()
 
 ProfileResult CProfileList::ImportProfile(const std::string& path)
 {
-    if (IsTooLargeToImport(path))
+    if (IsFileLargerThan(path, kMaxImportedProfileSize))
         return ProfileResult::FileTooLarge;
-    Json::Value document = ReadJsonFile(path);
-    if (!document.isObject() || !document.isMember(kNameKey) || !document.isMember(kIdKey))
+    Json::Value document = ParseJsonText(ReadWholeFile(path, kMaxImportedProfileSize));
+    if (!HasProfileShape(document) || !document.isMember(kNameKey) || !document.isMember(kIdKey))
         return ProfileResult::NotAProfile;
     const std::string title = ValidUtf8(FileTitleOf(path));
     if (title.empty())

@@ -15,6 +15,11 @@
 inline constexpr const char* kProfileListFileName = "ProfileList.ini";
 inline constexpr int kMaxProfileCount = 50;
 inline constexpr int kHeadsetDeviceKind = 7;
+// An imported profile may take this many bytes, nearly three times the
+// largest the program writes (a keyboard's, 177 KB). Larger files are
+// refused before they are read, so an import never holds the window up for
+// long (the worst accepted file takes about a third of a second).
+inline constexpr long long kMaxImportedProfileSize = 512 * 1024;
 
 enum class ProfileResult {
     Done,
@@ -25,7 +30,8 @@ enum class ProfileResult {
     NameBlank,         // rename
     NameEmpty,         // import: the file has no name to take
     NameTooLong,       // import
-    NotAProfile,       // import, export: not a JSON object with a name and identifier
+    NotAProfile,       // import, export: not a JSON object with a name and identifier, or
+                       // import: members of the wrong kinds (HasProfileShape)
     FileTooLarge,      // import
     NotSaved,          // a file could not be written; nothing changed
 };

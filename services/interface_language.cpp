@@ -117,9 +117,12 @@ void CInterfaceLanguage::LoadTexts(const LanguageEntry& entry) const
 {
     CResourceManager& resources = CResourceManager::GetInstance();
     resources.SetLanguage(entry.name);
+    // Never the texts of the language shown before: without a whole English
+    // file, its readable texts, and the identifiers for the rest.
     if (!resources.LoadLanguage(entry.file)) {
         TraceF("language file %s missing or damaged: English texts", qPrintable(entry.file));
-        resources.LoadLanguage(kFallbackLanguageFile);
+        if (!resources.LoadLanguage(kFallbackLanguageFile))
+            Trace("English language file missing or damaged: texts as far as it is readable");
     }
     resources.ReloadText();
 }

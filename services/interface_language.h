@@ -9,8 +9,8 @@
 //   ShowMessageBox(this, {}, NumberText("message_text_16", count), dpi, false, false);
 //
 // The language files lie in the skin folder. A language whose file is
-// missing shows the English texts; an identifier a file lacks shows as the
-// identifier itself.
+// missing or damaged shows the English texts, and a damaged English file the
+// texts before the damage; an identifier without a text shows as itself.
 
 #include "features/language_catalogue.h"
 

@@ -21,11 +21,13 @@ QString NormalisedRelative(const QString& nameOrPath)
     return path;
 }
 
-// Reads <Root><Tag a="..." b="..."/>...</Root> into pairs; false when the
-// file is missing or not well-formed.
+// Reads <Root><Tag a="..." b="..."/>...</Root> into `out` in place of what
+// it held: nothing when the file is missing, the pairs before the damage
+// when it is not well-formed; false then.
 bool ReadPairs(const QString& file, const QString& tag, const QString& keyAttribute,
                const QString& valueAttribute, QHash<QString, QString>& out, bool lowerKeys)
 {
+    out.clear();
     QFile input(file);
     if (!input.open(QIODevice::ReadOnly))
         return false;
@@ -38,11 +40,11 @@ bool ReadPairs(const QString& file, const QString& tag, const QString& keyAttrib
         if (!key.isEmpty())
             pairs.insert(lowerKeys ? key.toLower() : key, xml.attributes().value(valueAttribute).toString());
     }
+    out = std::move(pairs);
     if (xml.hasError()) {
         TraceF("%s: %s", qPrintable(file), qPrintable(xml.errorString()));
         return false;
     }
-    out = std::move(pairs);
     return true;
 }
 
@@ -103,8 +105,10 @@ static bool ReadTexts(const QString& file, QHash<QString, QString>& out)
 bool CResourceManager::LoadLanguage(const QString& nameOrPath)
 {
     const QString file = FindFile(nameOrPath);
-    if (file.isEmpty())
+    if (file.isEmpty()) {
+        texts_.clear();
         return false;
+    }
     if (const auto readAhead = textsReadAhead_.constFind(file); readAhead != textsReadAhead_.cend()) {
         texts_ = *readAhead;
         textsReadAhead_.erase(readAhead);

@@ -38,7 +38,9 @@ public:
     // A null picture when there is none.
     QPixmap GetPixmap(const QString& nameOrPath) const;
 
-    // Texts. LoadLanguage reads a language file (name or path as above).
+    // Texts. LoadLanguage reads a language file (name or path as above) in
+    // place of the texts loaded before; false when the file is missing (no
+    // texts then) or damaged (the texts before the damage).
     bool LoadLanguage(const QString& nameOrPath);
     // Reads a language file for a LoadLanguage of it to come, while the
     // start waits on other work: that load takes these texts instead of

@@ -115,6 +115,48 @@ TEST_F(MacroLibraryTest, DamagedListReadsAsEmptyAndKeepsOtherKeysWhenWritten)
     EXPECT_EQ(list["MacroInfo"][0]["Extra"].asInt(), 2);
 }
 
+// A hand-edited list: identifiers that lead out of the folder, name no file
+// or repeat another's. Saving and deleting every macro touches no file
+// outside the folder and no other macro's file.
+TEST_F(MacroLibraryTest, HandEditedIdentifiersNeverLeadOutOfTheFolder)
+{
+    const std::string outside = Put("victim.mac", "keep me");
+    const std::string macros = Folder() + "macros/";
+    ASSERT_TRUE(std::filesystem::create_directory(macros));
+    library_.SetFolder(macros);
+    const char* const guids[] = {"../victim", "/tmp/../" , "", "a\\b", "same", "same"};
+    Json::Value list(Json::arrayValue);
+    for (const char* guid : guids) {
+        Json::Value& entry = list.append(Json::Value(Json::objectValue));
+        entry["MacroName"] = guid;
+        entry["Guid"] = guid;
+    }
+    list.append(Json::Value(7));  // no object at all
+    Json::Value document;
+    document["MacroInfo"] = list;
+    ASSERT_EQ(WriteJsonFile(macros + "macro.config", document), 0);
+
+    library_.Load();
+    ASSERT_EQ(library_.Entries().size(), std::size(guids) + 1);
+    CMacroLibrary reloaded;  // the mended list was written back
+    reloaded.SetFolder(macros);
+    reloaded.Load();
+    for (size_t i = 0; i < library_.Entries().size(); ++i)
+        EXPECT_EQ(reloaded.Entries()[i].guid, library_.Entries()[i].guid) << i;
+    for (size_t i = 0; i < library_.Entries().size(); ++i) {
+        EXPECT_EQ(std::filesystem::path(library_.MacroPath(i)).parent_path(),
+                  std::filesystem::path(macros).parent_path()) << i;
+        ASSERT_EQ(library_.SaveEvents(i, {{true, 4, kMacroKey, 10}}), MacroSave::kSaved) << i;
+    }
+    EXPECT_EQ(library_.Entries()[4].guid, "same");  // the first keeps its file
+    ASSERT_TRUE(library_.Remove(5));
+    EXPECT_EQ(library_.ReadEvents(4).size(), 1u);
+    while (!library_.Entries().empty())
+        ASSERT_TRUE(library_.Remove(0));
+    EXPECT_EQ(Bytes(outside), "keep me");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder()), {}), 2);  // victim.mac, macros/
+}
+
 TEST_F(MacroLibraryTest, ImportingOneFileThreeTimesCountsTheNamesOn)
 {
     const std::string path = Put("abc.mac", "{\"Events\": [{\"Action\": \"down\", \"Button\": 4, \"Type\": 10, "
@@ -162,12 +204,21 @@ TEST_F(MacroLibraryTest, FilesThatAreNotAMacroAreRefusedWithoutChangingAnything)
     EXPECT_STREQ(MacroImportMessage(MacroImport::kTooManyEvents), "message_text_39");
 }
 
-TEST_F(MacroLibraryTest, FilesOverSixteenMebibytesAreRefusedUnread)
+// The largest macro the program writes imports; a file beyond the size
+// cap is refused before it is read.
+TEST_F(MacroLibraryTest, FilesLargerThanAnyMacroAreRefusedUnread)
 {
-    const std::string path = Folder() + "big.mac";
-    std::filesystem::resize_file(Put("big.mac", "{}"), kMaxJsonFileSize + 1);
+    library_.Add();
+    const std::vector<MacroEvent> longest(kMaxMacroEvents, {true, 255, kMacroKey, kMaxMacroDelay});
+    ASSERT_EQ(library_.SaveEvents(0, longest), MacroSave::kSaved);
+    const std::string full = Folder() + "full.mac";
+    ASSERT_TRUE(library_.Export(0, full));
+    EXPECT_EQ(library_.Import(full), MacroImport::kImported);
+
+    const std::string path = Put("big.mac", "{}");
+    std::filesystem::resize_file(path, kMaxMacroFileSize + 1);
     EXPECT_EQ(library_.Import(path), MacroImport::kTooLarge);
-    EXPECT_TRUE(library_.Names().empty());
+    EXPECT_EQ(library_.Names().size(), 2u);
 }
 
 KeyListEntry Key(uint16_t number, KeyFunctionCode assigned)

@@ -73,6 +73,14 @@ TEST_F(JsonFileTest, OversizedFileReadsAsNullWithoutLoadingIt)
     EXPECT_TRUE(ReadJsonFile(path).isNull());
 }
 
+// A text the readers would refuse is never written: the file keeps what it had.
+TEST_F(JsonFileTest, TextLargerThanTheReadersTakeIsNotWritten)
+{
+    const std::string path = Put("kept", "{\"a\": 1}");
+    EXPECT_EQ(WriteJsonFile(path, Json::Value(std::string(kMaxJsonFileSize, 'a'))), -1);
+    EXPECT_EQ(ReadJsonFile(path)["a"].asInt(), 1);
+}
+
 TEST_F(JsonFileTest, TextThatIsNotUtf8IsKeptAsBytes)
 {
     const Json::Value value = ReadJsonFile(Put("latin1", "{\"Name\": \"caf\xe9\"}"));

@@ -1,6 +1,7 @@
 #include "profile_test_files.h"
 
 #include "profiles/profile_list.h"
+#include "profiles/profile_paths.h"
 
 namespace fs = std::filesystem;
 
@@ -137,11 +138,23 @@ TEST_F(ProfileListTest, ImportKeepsTheFileUnderAFreeNameAndANewIdentifier)
     EXPECT_TRUE(imported["Extra"].asBool());
 }
 
+// A profile named and identified, with these members beside.
+std::string NamedProfile(const std::string& members)
+{
+    return R"({"profilename": "a", "profileUUID": "b")" + (members.empty() ? "" : ", " + members) + "}";
+}
+
+// Nested arrays around "0", `depth` levels below the member that holds them.
+std::string Nested(int depth)
+{
+    return std::string(static_cast<size_t>(depth), '[') + "0" + std::string(static_cast<size_t>(depth), ']');
+}
+
 TEST_F(ProfileListTest, RefusedImportChangesNothingAndSaysWhy)
 {
     PutList({"A"});
     const std::string big = PathOf("big.json");
-    fs::resize_file(Put("big.json", "{"), kMaxJsonFileSize + 1);
+    fs::resize_file(Put("big.json", "{"), kMaxImportedProfileSize + 1);
     const struct {
         std::string path;
         ProfileResult expected;
@@ -152,8 +165,21 @@ TEST_F(ProfileListTest, RefusedImportChangesNothingAndSaysWhy)
         {PathOf("missing.json"), ProfileResult::NotAProfile},
         {PathOf("defaults"), ProfileResult::NotAProfile},
         {big, ProfileResult::FileTooLarge},
-        {Put("abcdefghijklmnopq.json", R"({"profilename": "a", "profileUUID": "b"})"), ProfileResult::NameTooLong},
-        {Put(".json", R"({"profilename": "a", "profileUUID": "b"})"), ProfileResult::NameEmpty},
+        {Put("abcdefghijklmnopq.json", NamedProfile("")), ProfileResult::NameTooLong},
+        {Put(".json", NamedProfile("")), ProfileResult::NameEmpty},
+        // Members of kinds the readers would silently read as defaults.
+        {Put("name.json", R"({"profilename": 5, "profileUUID": "b"})"), ProfileResult::NotAProfile},
+        {Put("device.json", NamedProfile(R"("Device": {"LightInfo": {}})")), ProfileResult::NotAProfile},
+        {Put("entry.json", NamedProfile(R"("Device": ["mouse"])")), ProfileResult::NotAProfile},
+        {Put("light.json", NamedProfile(R"("Device": [{"LightInfo": {"Light": "9"}}])")), ProfileResult::NotAProfile},
+        {Put("keys.json", NamedProfile(R"("Device": [{"KeyList": {"Assignment": 1}}])")), ProfileResult::NotAProfile},
+        {Put("stages.json", NamedProfile(R"("Device": [{"DPIStages": {"StageDPIs": [[800]]}}])")),
+         ProfileResult::NotAProfile},
+        {Put("colours.json", NamedProfile(R"("Device": [{"CustomLightMode": {"LightColorInfo": [{"Red": 1}]}}])")),
+         ProfileResult::NotAProfile},
+        {Put("eq.json", NamedProfile(R"("Device": [{"CustomEQNameInfo": [{"Name": 3}]}])")),
+         ProfileResult::NotAProfile},
+        {Put("deep.json", NamedProfile(R"("Extra": )" + Nested(7))), ProfileResult::NotAProfile},
     };
     const std::string listBytes = Bytes(PathOf("ProfileList.ini"));
     const size_t files = FileCount();
@@ -164,6 +190,32 @@ TEST_F(ProfileListTest, RefusedImportChangesNothingAndSaysWhy)
     EXPECT_EQ(Bytes(PathOf("ProfileList.ini")), listBytes);
     EXPECT_EQ(FileCount(), files);
     EXPECT_EQ(list.GetProfileCount(), 1);
+}
+
+// What an import accepts is read back at the next start: the default
+// profiles, nulls for missing members, and the file that grows most when
+// written in the styled form (zeros as deep as a profile goes, filling the
+// size an import may take).
+TEST_F(ProfileListTest, WhatAnImportAcceptsIsReadBack)
+{
+    PutList({"A"});
+    std::string swelling = R"({"profilename": "a", "profileUUID": "b", "Extra": [[[[[[0)";
+    const std::string end = "]]]]]]}";
+    while (swelling.size() + end.size() + 2 <= kMaxImportedProfileSize)
+        swelling += ",0";
+    swelling += end;
+    std::vector<std::string> accepted = {Put("nulls.json", NamedProfile(R"("Device": [null, {"LightInfo": null}])")),
+                                         Put("swelling.json", swelling)};
+    for (const char* family : {kMouseFamilyName, kKeyboardFamilyName, kHeadsetFamilyName, kMousePadFamilyName}) {
+        Json::Value profile = ReadJsonFile(DefaultProfilePath(family));
+        profile["profilename"] = family;
+        profile["profileUUID"] = family;
+        accepted.push_back(Put(std::string(family) + ".json", StyledJsonText(profile)));
+    }
+    for (const std::string& path : accepted) {
+        ASSERT_EQ(list.ImportProfile(path), ProfileResult::Done) << path;
+        EXPECT_TRUE(ReadJsonFile(list.GetProfilePathAt(list.GetProfileCount() - 1)).isObject()) << path;
+    }
 }
 
 TEST_F(ProfileListTest, The51stProfileIsRefusedByAddCopyAndImport)

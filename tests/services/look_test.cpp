@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 class LayoutWindow : public WindowImplBase {
@@ -90,6 +92,41 @@ TEST_F(LanguageTest, LanguageWithoutItsFileShowsEnglish)
     ASSERT_TRUE(language.Apply(kGerman));
     EXPECT_EQ(Shown("confirm_btn"), "OK");
     EXPECT_EQ(ReadLanguageId(), 560u);
+}
+
+// Without a whole English file, English shows what it can read of it and
+// the identifiers for the rest, never the language shown before.
+TEST_F(LanguageTest, EnglishWithoutAWholeFileNeverShowsThePreviousLanguage)
+{
+    const std::string realSkin = ResourceFolder(kSkinFolderName);
+    const struct {
+        bool cutShort;  // else missing
+        QString confirm;
+    } cases[] = {{true, "OK"}, {false, "msgwnd_confirm"}};
+    for (const auto& c : cases) {
+        QTemporaryDir temp;
+        const std::filesystem::path skin = temp.path().toStdString() + "/skin";
+        std::filesystem::copy(realSkin, skin, std::filesystem::copy_options::recursive);
+        const std::filesystem::path english = skin / kFallbackLanguageFile;
+        QFile file(QString::fromStdString(english.string()));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray whole = file.readAll();
+        file.close();
+        ASSERT_TRUE(file.remove());
+        if (c.cutShort) {
+            const qsizetype cut = whole.indexOf("<Text id=\"msgwnd_cancel\"");
+            ASSERT_GT(cut, 0);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(whole.left(cut) + "<Text id=\"msgwnd_cancel\" value=\"Can");
+            file.close();
+        }
+        ASSERT_TRUE(PrepareToolkit(QString::fromStdString(skin.string())));
+        CInterfaceLanguage language(RealCatalogue());
+        ASSERT_TRUE(language.LoadFirstLanguage());
+        ASSERT_TRUE(language.Apply(kEnglish));
+        EXPECT_EQ(Shown("confirm_btn"), c.confirm) << c.cutShort;
+        EXPECT_EQ(Shown("cancel_btn"), "msgwnd_cancel") << c.cutShort;
+    }
 }
 
 TEST_F(LanguageTest, MissingOrDamagedCatalogueKeepsTheTextsAndStoresNothing)

@@ -67,17 +67,26 @@ TEST_F(MessageSocketTest, GarbageDropsTheConnectionOnly)
     EXPECT_TRUE(WaitForMessages(1));
 }
 
-TEST_F(MessageSocketTest, UnfinishedFrameDropsItsConnectionAfterAWhile)
+// A connection that completes no frame goes after a while, whether it says
+// nothing or starts a frame it never finishes.
+TEST_F(MessageSocketTest, ConnectionWithoutAWholeFrameIsDroppedAfterAWhile)
 {
-    QLocalSocket slow;
-    slow.connectToServer(MessageSocketPath(socketName));
-    ASSERT_TRUE(slow.waitForConnected(1000));
-    slow.write(QByteArray("\x00\x00\x00\x10", 4));  // a name of 8 characters that never comes
-    slow.flush();
-    EXPECT_TRUE(RunEventsUntil([&] { return slow.state() == QLocalSocket::UnconnectedState; }, 10000));
+    const QByteArray unfinishedName("\x00\x00\x00\x10", 4);  // a name of 8 characters that never comes
+    for (const QByteArray& sent : {QByteArray(), unfinishedName}) {
+        QLocalSocket held;
+        held.connectToServer(MessageSocketPath(socketName));
+        ASSERT_TRUE(held.waitForConnected(1000));
+        held.write(sent);
+        held.flush();
+        EXPECT_TRUE(RunEventsUntil([&] { return held.state() == QLocalSocket::UnconnectedState; }, 10000))
+            << sent.size() << " bytes sent";
+    }
 }
 
-TEST_F(MessageSocketTest, ConnectionsBeyondTheBoundAreRefusedUntilOthersLeave)
+// More silent connections than the server keeps (the status tool's query or
+// a second start would otherwise be turned away while they are held): a
+// sender still gets through, and the connection quiet the longest makes room.
+TEST_F(MessageSocketTest, SilentCrowdKeepsNoSenderOut)
 {
     constexpr int kBound = 16;
     std::vector<std::unique_ptr<QLocalSocket>> held;
@@ -86,15 +95,11 @@ TEST_F(MessageSocketTest, ConnectionsBeyondTheBoundAreRefusedUntilOthersLeave)
         held.back()->connectToServer(MessageSocketPath(socketName));
         ASSERT_TRUE(held.back()->waitForConnected(1000));
     }
-    EXPECT_TRUE(RunEventsUntil([&] { return held.back()->state() == QLocalSocket::UnconnectedState; }, 2000));
-    for (int i = 0; i < kBound; ++i)
-        EXPECT_EQ(held[i]->state(), QLocalSocket::ConnectedState) << i;
-    held.clear();
-    RegisterWindowMessage(QStringLiteral("after the crowd"));
-    // The server sees the others leave a moment later.
-    EXPECT_TRUE(RunEventsUntil([&] {
-        return PostRegisteredMessageTo(socketName, QStringLiteral("after the crowd"), 0, 0) && WaitForMessages(1);
-    }));
+    EXPECT_TRUE(RunEventsUntil([&] { return held.front()->state() == QLocalSocket::UnconnectedState; }, 2000));
+    RegisterWindowMessage(QStringLiteral("through the crowd"));
+    ASSERT_TRUE(PostRegisteredMessageTo(socketName, QStringLiteral("through the crowd"), 0, 0));
+    EXPECT_TRUE(WaitForMessages(1));
+    EXPECT_EQ(held.back()->state(), QLocalSocket::ConnectedState);
 }
 
 TEST_F(MessageSocketTest, SecondListenerIsRefusedWhileTheFirstLives)

@@ -237,6 +237,9 @@ void CDeviceProfileUI::showEvent(QShowEvent* event)
 {
     CFeaturePanel::showEvent(event);
     ShowOperationTabs();
+    // The tab row is the window's: it shows this page's panel again, not the last page's.
+    if (Page() && Page()->GetFunctionPanel() > 0)
+        SelectOperationTab(Page()->GetFunctionPanel());
 }
 
 void CDeviceProfileUI::ShowProfileMenu(bool show)

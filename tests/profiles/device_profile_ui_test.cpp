@@ -9,9 +9,11 @@
 #include "profiles/profile_paths.h"
 #include "ui/control.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -146,6 +148,28 @@ TEST_F(DeviceProfileUITest, WhereTheDesktopDoesNotTellTheOptionSaysSoAndStaysOff
     EXPECT_FALSE(Control("profile_bind_check").IsSelected());
     EXPECT_FALSE(Control("profile_bind_programs_edit").IsEnabled());
     EXPECT_TRUE(Control("profile_bind_unsupported_text").IsVisible());
+}
+
+TEST_F(DeviceProfileUITest, AShownPageUnderlinesItsOwnFunctionTab)
+{
+    for (const OperationTab& tab : OperationTabs().first(2)) {  // the window's tab row
+        auto* button = new QPushButton(&page);
+        button->setObjectName(QString::fromLatin1(tab.name));
+        button->setCheckable(true);
+        button->setAutoExclusive(true);
+    }
+    const auto tabChecked = [&](int number) {
+        const OperationTab& tab = OperationTabs()[static_cast<size_t>(number - 1)];
+        auto* button = qobject_cast<QAbstractButton*>(FindSubControlByName(&page, tab.name).Widget());
+        return button && button->isChecked();
+    };
+    page.show();
+    page.ShowFunctionPanel(2);
+    panel->SelectOperationTab(1);  // as another page's panel left the window's tab row
+    page.hide();
+    page.show();
+    EXPECT_TRUE(tabChecked(2));
+    EXPECT_FALSE(tabChecked(1));
 }
 
 TEST(OperationTabs, EachKindHidesAndShowsItsTabs)

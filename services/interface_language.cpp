@@ -118,11 +118,12 @@ void CInterfaceLanguage::LoadTexts(const LanguageEntry& entry) const
     CResourceManager& resources = CResourceManager::GetInstance();
     resources.SetLanguage(entry.name);
     // Never the texts of the language shown before: without a whole English
-    // file, its readable texts, and the identifiers for the rest.
+    // file, the English texts it holds before its damage, and the identifiers
+    // for the rest.
     if (!resources.LoadLanguage(entry.file)) {
         TraceF("language file %s missing or damaged: English texts", qPrintable(entry.file));
-        if (!resources.LoadLanguage(kFallbackLanguageFile))
-            Trace("English language file missing or damaged: texts as far as it is readable");
+        if (!resources.LoadReadableTexts(kFallbackLanguageFile))
+            Trace("English language file missing or damaged: its readable texts and identifiers");
     }
     resources.ReloadText();
 }

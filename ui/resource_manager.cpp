@@ -21,31 +21,32 @@ QString NormalisedRelative(const QString& nameOrPath)
     return path;
 }
 
-// Reads <Root><Tag a="..." b="..."/>...</Root> into `out` in place of what
-// it held: nothing when the file is missing, the pairs before the damage
-// when it is not well-formed; false then.
-bool ReadPairs(const QString& file, const QString& tag, const QString& keyAttribute,
-               const QString& valueAttribute, QHash<QString, QString>& out, bool lowerKeys)
+struct PairsRead {
+    QHash<QString, QString> pairs;
+    bool whole = false;  // false when the file is missing or not well-formed
+};
+
+// Reads <Root><Tag a="..." b="..."/>...</Root>: the pairs before its end or
+// its damage.
+PairsRead ReadPairs(const QString& file, const QString& tag, const QString& keyAttribute,
+                    const QString& valueAttribute, bool lowerKeys)
 {
-    out.clear();
+    PairsRead read;
     QFile input(file);
     if (!input.open(QIODevice::ReadOnly))
-        return false;
-    QHash<QString, QString> pairs;
+        return read;
     QXmlStreamReader xml(&input);
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != tag)
             continue;
         const QString key = xml.attributes().value(keyAttribute).toString();
         if (!key.isEmpty())
-            pairs.insert(lowerKeys ? key.toLower() : key, xml.attributes().value(valueAttribute).toString());
+            read.pairs.insert(lowerKeys ? key.toLower() : key, xml.attributes().value(valueAttribute).toString());
     }
-    out = std::move(pairs);
-    if (xml.hasError()) {
+    if (xml.hasError())
         TraceF("%s: %s", qPrintable(file), qPrintable(xml.errorString()));
-        return false;
-    }
-    return true;
+    read.whole = !xml.hasError();
+    return read;
 }
 
 }  // namespace
@@ -70,9 +71,10 @@ QString CResourceManager::GetResourcePath() const
 
 bool CResourceManager::LoadResource(const QString& indexFile)
 {
-    index_.clear();
-    return ReadPairs(folder_ + indexFile, QStringLiteral("Item"), QStringLiteral("name"),
-                     QStringLiteral("path"), index_, true);
+    PairsRead read = ReadPairs(folder_ + indexFile, QStringLiteral("Item"), QStringLiteral("name"),
+                               QStringLiteral("path"), true);
+    index_ = read.whole ? std::move(read.pairs) : QHash<QString, QString>();
+    return read.whole;
 }
 
 QString CResourceManager::FindFile(const QString& nameOrPath) const
@@ -97,24 +99,38 @@ QPixmap CResourceManager::GetPixmap(const QString& nameOrPath) const
     return pixmap;
 }
 
+static PairsRead ReadTextPairs(const QString& file)
+{
+    return ReadPairs(file, QStringLiteral("Text"), QStringLiteral("id"), QStringLiteral("value"), false);
+}
+
 static bool ReadTexts(const QString& file, QHash<QString, QString>& out)
 {
-    return ReadPairs(file, QStringLiteral("Text"), QStringLiteral("id"), QStringLiteral("value"), out, false);
+    PairsRead read = ReadTextPairs(file);
+    if (read.whole)
+        out = std::move(read.pairs);
+    return read.whole;
 }
 
 bool CResourceManager::LoadLanguage(const QString& nameOrPath)
 {
     const QString file = FindFile(nameOrPath);
-    if (file.isEmpty()) {
-        texts_.clear();
+    if (file.isEmpty())
         return false;
-    }
     if (const auto readAhead = textsReadAhead_.constFind(file); readAhead != textsReadAhead_.cend()) {
         texts_ = *readAhead;
         textsReadAhead_.erase(readAhead);
         return true;
     }
     return ReadTexts(file, texts_);
+}
+
+bool CResourceManager::LoadReadableTexts(const QString& nameOrPath)
+{
+    const QString file = FindFile(nameOrPath);
+    PairsRead read = file.isEmpty() ? PairsRead{} : ReadTextPairs(file);
+    texts_ = std::move(read.pairs);
+    return read.whole;
 }
 
 bool CResourceManager::ReadLanguageAhead(const QString& nameOrPath)

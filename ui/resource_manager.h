@@ -38,10 +38,13 @@ public:
     // A null picture when there is none.
     QPixmap GetPixmap(const QString& nameOrPath) const;
 
-    // Texts. LoadLanguage reads a language file (name or path as above) in
-    // place of the texts loaded before; false when the file is missing (no
-    // texts then) or damaged (the texts before the damage).
+    // Texts. LoadLanguage reads a language file (name or path as above);
+    // false, and the texts as they were, when it is missing or damaged.
     bool LoadLanguage(const QString& nameOrPath);
+    // The same for the language of last resort, whose texts replace those
+    // loaded before even when the file can't be read whole: those before its
+    // damage, none when it is missing. False then.
+    bool LoadReadableTexts(const QString& nameOrPath);
     // Reads a language file for a LoadLanguage of it to come, while the
     // start waits on other work: that load takes these texts instead of
     // reading the file again, once. False when the file cannot be read.

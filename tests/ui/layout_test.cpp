@@ -105,7 +105,7 @@ TEST_F(LayoutTest, ResourceNamesAndPathsFindTheirFiles)
     EXPECT_TRUE(resources.FindFile(QStringLiteral("nothing.ui")).isEmpty());
 }
 
-TEST(ResourceFilesTest, DamagedIndexAndLanguageAreRefusedAndKeepOnlyWhatCameBeforeTheDamage)
+TEST(ResourceFilesTest, DamagedIndexAndLanguageAreRefusedWithoutLoss)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -122,15 +122,13 @@ TEST(ResourceFilesTest, DamagedIndexAndLanguageAreRefusedAndKeepOnlyWhatCameBefo
     CResourceManager& resources = CResourceManager::GetInstance();
     resources.SetResourcePath(folder.path());
     EXPECT_FALSE(resources.LoadResource());
-    EXPECT_FALSE(resources.FindFile(QStringLiteral("XML_MAIN")).isEmpty());  // the item before the damage
-    EXPECT_FALSE(resources.FindFile(QStringLiteral("main.ui")).isEmpty());   // paths still work
+    EXPECT_TRUE(resources.FindFile(QStringLiteral("XML_MAIN")).isEmpty());
+    EXPECT_FALSE(resources.FindFile(QStringLiteral("main.ui")).isEmpty());  // paths still work
 
-    // A language that can't be read whole never leaves the one shown before.
-    for (const char* failing : {"bad_lan.xml", "missing_lan.xml"}) {
-        ASSERT_TRUE(resources.LoadLanguage(QStringLiteral("good_lan.xml")));
-        EXPECT_FALSE(resources.LoadLanguage(QString::fromLatin1(failing)));
-        EXPECT_EQ(resources.GetText(QStringLiteral("a")), QStringLiteral("a")) << failing;
-    }
+    ASSERT_TRUE(resources.LoadLanguage(QStringLiteral("good_lan.xml")));
+    EXPECT_FALSE(resources.LoadLanguage(QStringLiteral("bad_lan.xml")));
+    EXPECT_FALSE(resources.LoadLanguage(QStringLiteral("missing_lan.xml")));
+    EXPECT_EQ(resources.GetText(QStringLiteral("a")), QStringLiteral("A"));  // the last good one stays
     resources.Release();
     UseTestSkin();
 }
@@ -157,7 +155,7 @@ TEST(ResourceFilesTest, LanguageReadAheadServesOneLoadThenTheFileCountsAgain)
     ASSERT_TRUE(resources.LoadLanguage(QStringLiteral("lan.xml")));
     EXPECT_EQ(resources.GetText(QStringLiteral("a")), QStringLiteral("read ahead"));
     EXPECT_FALSE(resources.LoadLanguage(QStringLiteral("bad_lan.xml")));
-    EXPECT_EQ(resources.GetText(QStringLiteral("a")), QStringLiteral("a"));
+    EXPECT_EQ(resources.GetText(QStringLiteral("a")), QStringLiteral("read ahead"));
     ASSERT_TRUE(resources.LoadLanguage(QStringLiteral("lan.xml")));
     EXPECT_EQ(resources.GetText(QStringLiteral("a")), QStringLiteral("on disk"));
     resources.Release();

@@ -140,6 +140,20 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return Page()->IsWorkerIdle(); }));
     }
 
+    // The mouse family's macro list, as the page reads it.
+    static CMacroLibrary MouseMacros()
+    {
+        CMacroLibrary library;
+        library.SetFolder(GetProfileDirectory(kMouseFamilyName));
+        library.Load();
+        return library;
+    }
+    void StoreKeys(const std::vector<KeyListEntry>& keys)
+    {
+        Page()->Profile().WriteKeyList(keys);
+        Page()->SaveProfile();
+    }
+
     QTemporaryDir home;
     std::unique_ptr<devsim::CDeviceSimulator> sim;
     CMainWnd window;
@@ -313,9 +327,7 @@ TEST_P(MousePageTest, AKeyBoundToAMacroCarriesItToTheMouse)
 {
     Plug();
     ASSERT_TRUE(WaitFor([&] { return LoadedTimes(1); }));
-    CMacroLibrary library;
-    library.SetFolder(GetProfileDirectory(kMouseFamilyName));
-    library.Load();
+    CMacroLibrary library = MouseMacros();
     ASSERT_TRUE(library.Add());
     ASSERT_TRUE(library.Add());
     ASSERT_EQ(library.SaveEvents(1, {{true, 4, 1, 20}, {false, 4, 1, 0}}), MacroSave::kSaved);
@@ -324,8 +336,7 @@ TEST_P(MousePageTest, AKeyBoundToAMacroCarriesItToTheMouse)
     ASSERT_GE(keys.size(), kMouseKeyCount);
     keys[3].assigned = {kKeyTypeMacroRepeatMode, 1, 2};   // macro 1: the first the keys use
     keys[4].assigned = {kKeyTypeMacroRepeatCount, 7, 1};  // there is no macro 7
-    Page()->Profile().WriteKeyList(keys);
-    Page()->SaveProfile();
+    StoreKeys(keys);
     ASSERT_EQ(Page()->WriteCurrentKeys(), 1);
     ASSERT_TRUE(WaitFor([&] { return Page()->IsWorkerIdle(); }));
     EXPECT_EQ(Page()->LastKeyWriteResult(), kResultSuccess);
@@ -348,9 +359,7 @@ TEST_P(MousePageTest, AMacroTheMouseCannotHoldIsToldAndItsKeyKeepsItsDefault)
 {
     Plug();
     ASSERT_TRUE(WaitFor([&] { return LoadedTimes(1); }));
-    CMacroLibrary library;
-    library.SetFolder(GetProfileDirectory(kMouseFamilyName));
-    library.Load();
+    CMacroLibrary library = MouseMacros();
     ASSERT_TRUE(library.Add());
     std::vector<MacroEvent> events;
     for (int i = 0; i < 61; ++i)  // one more than a mouse macro holds
@@ -360,8 +369,7 @@ TEST_P(MousePageTest, AMacroTheMouseCannotHoldIsToldAndItsKeyKeepsItsDefault)
     std::vector<KeyListEntry> keys = Page()->Profile().ReadKeyList();
     ASSERT_GE(keys.size(), kMouseKeyCount);
     keys[3].assigned = {kKeyTypeMacroRepeatMode, 0, 1};
-    Page()->Profile().WriteKeyList(keys);
-    Page()->SaveProfile();
+    StoreKeys(keys);
     CMessageBoxAnswer answer("confirm_btn");
     ASSERT_EQ(Page()->WriteCurrentKeys(), 1);
     ASSERT_TRUE(WaitFor([&] { return Page()->IsWorkerIdle() && !answer.shown.empty(); }));

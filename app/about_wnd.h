@@ -4,7 +4,7 @@
 // language's text of "software_rev_text". A language change shows it again
 // in the new language.
 
-#include "app/dialog_wnd.h"
+#include "ui/dialog_wnd.h"
 
 #include <QPointer>
 

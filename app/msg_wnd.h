@@ -12,7 +12,7 @@
 // beside "confirm_btn". Returns 1 when confirmed, 0 on "cancel_btn" or the
 // close button. The box deletes itself after it closed.
 
-#include "app/dialog_wnd.h"
+#include "ui/dialog_wnd.h"
 
 #include <functional>
 

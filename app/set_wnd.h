@@ -7,7 +7,7 @@
 // through the relay message the main window passes on; while an item is
 // on its way the window does not close.
 
-#include "app/dialog_wnd.h"
+#include "ui/dialog_wnd.h"
 #include "features/update_items.h"
 
 #include <QPointer>

@@ -95,7 +95,7 @@ void CColorSelectWnd::Notify(TNotifyUI& msg)
         OnSelectChanged(sender);
     else if (msg.sType == QLatin1String("killfocus"))
         OnEditKillFocus(sender);
-    WindowImplBase::Notify(msg);
+    CDialogWnd::Notify(msg);
 }
 
 void CColorSelectWnd::OnLanguageChanged()
@@ -138,8 +138,8 @@ void CColorSelectWnd::LoadUserSwatches()
 
 void CColorSelectWnd::OnClick(const QString& sender)
 {
-    if (sender == QLatin1String("closebtn") || sender == QLatin1String("laterbtn")) {
-        Close(0);
+    if (sender == QLatin1String("laterbtn")) {
+        Close(kClosedCode);
     } else if (sender == QLatin1String("okbtn")) {
         if (!FindControl(QStringLiteral("Pallet"))) {
             Close(IDCANCEL);
@@ -249,6 +249,7 @@ std::optional<uint32_t> PickStageColor(QWidget* owner, int dpi, uint32_t color, 
     picker->SetDpi(dpi);
     picker->SetColor(color);
     picker->SetSevenColorAvailable(false);
+    picker->adjustSize();
     picker->CenterWindow();
     const int answer = picker->ShowModal();
     // The window goes at the next turn of the event loop; its colour is read first.

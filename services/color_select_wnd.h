@@ -4,17 +4,18 @@
 // twenty preset swatches and twenty swatches of the user's own. A colour
 // changed while one of the user's swatches is selected is kept in it; the
 // user swatches and the last preset are kept in the swatch file
-// (features/color_swatches.h). Its seven-colour choice is for openers that
+// (features/color_swatches.h). Like the message box it is frameless, moved
+// by its own title bar, at the size its layout asks for. Its seven-colour choice is for openers that
 // offer one; the DPI stages do not.
 
 #include "features/color_swatches.h"
-#include "ui/window_impl_base.h"
+#include "ui/dialog_wnd.h"
 
 #include <QPointer>
 
 #include <optional>
 
-class CColorSelectWnd : public WindowImplBase {
+class CColorSelectWnd : public CDialogWnd {
     Q_OBJECT
 public:
     explicit CColorSelectWnd(CColorSwatchFile swatches = CColorSwatchFile::Standard());

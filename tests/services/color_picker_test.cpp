@@ -6,6 +6,7 @@
 #include "services/color_select_wnd.h"
 
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -153,6 +154,32 @@ TEST_F(PickerTest, ConfirmingHandsBackThePreview)
     Raise("click", Control("okbtn").Widget());
     EXPECT_TRUE(picker_->IsClosed());
     EXPECT_EQ(picker_->GetColor(), 0xFFC8141Eu);
+}
+
+// Over a large owner the picker is one of the program's own frameless
+// windows at the size its layout asks for, and its title bar's close
+// button cancels.
+TEST_F(PickerTest, OpensFramelessAtItsOwnSize)
+{
+    QWidget owner;
+    owner.resize(1400, 900);
+    QPointer<WindowImplBase> handle;
+    bool frameless = false;
+    QSize shown;
+    QSize asked;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(handle);
+        frameless = handle->windowFlags().testFlag(Qt::FramelessWindowHint);
+        shown = handle->size();
+        asked = handle->sizeHint();
+        TNotifyUI msg;
+        msg.sType = QStringLiteral("click");
+        msg.pSender = handle->FindControl(QStringLiteral("closebtn")).Widget();
+        handle->DeliverNotify(msg);
+    });
+    EXPECT_FALSE(PickStageColor(&owner, 96, 0xFF102030, handle));
+    EXPECT_TRUE(frameless);
+    EXPECT_EQ(shown, asked);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // CDialogWnd: the base of the program's small modal windows (message box,
-// about window). Their layouts draw their own title bar ("title_bar"),
+// about window, colour picker). Their layouts draw their own title bar ("title_bar"),
 // which moves the window; the title-bar buttons behave alike:
 //   "closebtn"                        closes with 0
 //   "minbtn", "maxbtn", "restorebtn"  minimise, maximise, restore

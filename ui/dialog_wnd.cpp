@@ -1,4 +1,4 @@
-#include "app/dialog_wnd.h"
+#include "ui/dialog_wnd.h"
 
 #include <QMouseEvent>
 #include <QWindow>

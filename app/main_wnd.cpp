@@ -11,6 +11,7 @@
 #include "platform/product.h"
 #include "platform/trace.h"
 #include "transport/device_access.h"
+#include "ui/background_picture.h"
 #include "ui/control_factory.h"
 #include "ui/dialog_builder.h"
 #include "ui/resource_manager.h"
@@ -97,6 +98,9 @@ void CMainWnd::InitWindow()
         setWindowFlag(Qt::FramelessWindowHint);
         titleBar.Widget()->installEventFilter(this);
     }
+    // The pages' lights repaint small parts of the window many times a second.
+    if (CControlUI root = FindControl("root"))
+        new CBackgroundPicture(root.Widget());
     skin_.RestoreSaved();
     discoverySink_.SetWindow(GetHWND());
     gMainWindow = GetHWND();

@@ -110,9 +110,9 @@ public:
     static constexpr int kSyncRequestDelayMs = 50;
     static constexpr uint16_t kSyncRequestCode = 0x0401;
     // The shortest times between two paintings of the lights: on the cable
-    // kCableRenderMs (30 a second, enough for a small preview), longer when
+    // kCableRenderMs (20 a second, enough for a small preview), longer when
     // the display's frame is; through the receiver kReceiverRenderMs.
-    static constexpr int kCableRenderMs = 33;
+    static constexpr int kCableRenderMs = 50;
     static constexpr int kReceiverRenderMs = 500;
 
     // A family page hands over the connection its session owns; without one

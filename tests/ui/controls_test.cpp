@@ -168,6 +168,32 @@ TEST_F(ControlsTest, KeyLightFromAWorkerArrivesOnTheUiThread)
     EXPECT_EQ(key->GetLightLevel(), 120);
 }
 
+// The light is kept tinted in its colour: a new colour or level must still show.
+TEST_F(ControlsTest, KeyLightShowsItsCurrentColourAtItsLevel)
+{
+    QTemporaryDir folder;
+    QImage white(4, 4, QImage::Format_ARGB32);
+    white.fill(Qt::white);
+    const QString file = folder.filePath("light.png");
+    ASSERT_TRUE(white.save(file));
+    CDeviceKeyButtonUI* key = keys[0];
+    key->SetAttribute("lightimage", file);
+    const QPoint middle(key->width() / 2, key->height() / 2);
+    const auto shown = [&](QRgb color, int level) {
+        key->SetKeyLight(color, level, true);
+        return key->grab().toImage().pixel(middle) & RGB_MASK;
+    };
+    EXPECT_EQ(shown(0xFFFF0000, 255), 0xFF0000u);
+    EXPECT_EQ(shown(0xFF00FF00, 255), 0x00FF00u);
+    const QRgb face = shown(0xFF00FF00, 0);
+    const QRgb half = shown(0xFF00FF00, 128);
+    EXPECT_NE(face, 0x00FF00u);
+    // Halfway between the face and the light.
+    EXPECT_NEAR(qRed(half), qRed(face) / 2, 2);
+    EXPECT_NEAR(qGreen(half), (qGreen(face) + 0xFF) / 2, 2);
+    EXPECT_NEAR(qBlue(half), qBlue(face) / 2, 2);
+}
+
 TEST(CircleProgressTest, RingSweepsItsShareOfTheRange)
 {
     struct Case {

@@ -1,12 +1,16 @@
 // The drawing helpers of custom controls.
 #include "ui/render_engine.h"
 
+#include "ui/background_picture.h"
 #include "ui/image_string.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 class RenderEngineTest : public ::testing::Test {
 protected:
@@ -122,4 +126,55 @@ TEST_F(RenderEngineTest, ImageStringsChooseSourceDestinationMaskAndFade)
         CRenderEngine::DrawImageString(painter, canvas.rect(), ComposeImageString(file, "fade='0'"));
     }
     EXPECT_EQ(qAlpha(canvas.pixel(1, 1)), 0) << "fade 0 draws nothing";
+}
+
+namespace {
+
+// Gradients may round a component differently where a painting starts.
+bool Near(QRgb shown, QRgb expected)
+{
+    for (const int shift : {0, 8, 16, 24})
+        if (std::abs(int(shown >> shift & 0xFF) - int(expected >> shift & 0xFF)) > 2)
+            return false;
+    return true;
+}
+
+std::string FirstDifference(const QImage& shown, const QImage& expected)
+{
+    if (shown.size() != expected.size())
+        return "another size";
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (!Near(shown.pixel(x, y), expected.pixel(x, y)))
+                return QString("%1,%2: %3 instead of %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(shown.pixel(x, y), 8, 16)
+                    .arg(expected.pixel(x, y), 8, 16)
+                    .toStdString();
+    return {};
+}
+
+}  // namespace
+
+// The picture must show what the style sheet draws, wherever a repaint starts
+// and after the widget changes size.
+TEST(BackgroundPictureTest, ShowsTheStyleSheetBackgroundAtEverySizeAndPlace)
+{
+    QWidget window;
+    window.setStyleSheet("QWidget#root { background-color: qlineargradient(x1: 0, y1: 0, x2: 1, y2: 1,"
+                         " stop: 0 #ff0000, stop: 0.6 #00ff00, stop: 1 #0000ff); }");
+    QWidget styled(&window);
+    QWidget pictured(&window);
+    for (QWidget* root : {&styled, &pictured})
+        root->setObjectName("root");
+    new CBackgroundPicture(&pictured);
+    const QRect parts[] = {{0, 0, 120, 60}, {37, 21, 9, 13}, {100, 40, 20, 20}};
+    for (const QSize size : {QSize(120, 80), QSize(200, 60)}) {
+        styled.resize(size);
+        pictured.resize(size);
+        for (const QRect& part : parts)
+            EXPECT_EQ(FirstDifference(pictured.grab(part).toImage(), styled.grab(part).toImage()), "")
+                << size.width() << "x" << size.height() << " at " << part.x() << "," << part.y();
+    }
 }

@@ -1,12 +1,15 @@
 #include "ui/controls/device_key_button.h"
 
 #include "ui/notify.h"
+#include "ui/image_string.h"
 #include "ui/render_engine.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
+
+#include <algorithm>
 
 CDeviceKeyButtonUI::CDeviceKeyButtonUI(QWidget* parent) : CAttributedUI<QPushButton>(parent) {}
 
@@ -54,8 +57,11 @@ void CDeviceKeyButtonUI::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.drawPixmap(0, 0, Face());
-    if (lightShown_)
-        CRenderEngine::DrawImageString(painter, rect(), lightImage_, lightColor_, lightLevel_, lightShown_);
+    if (lightShown_) {
+        painter.setOpacity(std::clamp(lightLevel_, 0, kOpaqueFade) / double(kOpaqueFade));
+        painter.drawPixmap(0, 0, LitLight());
+        painter.setOpacity(1);
+    }
     if (!keysetImageHidden_)
         CRenderEngine::DrawImageString(painter, rect(), keysetImage_);
 }
@@ -75,6 +81,21 @@ const QPixmap& CDeviceKeyButtonUI::Face()
     style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
     faceKey_ = key;
     return face_;
+}
+
+const QPixmap& CDeviceKeyButtonUI::LitLight()
+{
+    const qreal ratio = devicePixelRatioF();
+    const LightKey key{lightColor_, size(), ratio, lightImage_};
+    if (key == litLightKey_)
+        return litLight_;
+    litLight_ = QPixmap(size() * ratio);
+    litLight_.setDevicePixelRatio(ratio);
+    litLight_.fill(Qt::transparent);
+    QPainter painter(&litLight_);
+    CRenderEngine::DrawImageString(painter, rect(), lightImage_, lightColor_, kOpaqueFade, true);
+    litLightKey_ = key;
+    return litLight_;
 }
 
 // A new look (style sheet, skin, palette, font) is drawn afresh.

@@ -48,6 +48,9 @@ private:
     // The button as the style draws it, kept while what it shows stays the
     // same: a light that steps many times a second repaints only its light.
     const QPixmap& Face();
+    // The light in its colour at full level, at the button's size, kept
+    // while its colour stays: a breathing light only changes its opacity.
+    const QPixmap& LitLight();
 
     // What the face shows besides the style sheet, palette and font, whose
     // changes clear it.
@@ -62,6 +65,16 @@ private:
     };
     QPixmap face_;
     FaceKey faceKey_;
+
+    struct LightKey {
+        QRgb color = 0;
+        QSize size;
+        qreal ratio = 0;
+        QString image;
+        bool operator==(const LightKey&) const = default;
+    };
+    QPixmap litLight_;
+    LightKey litLightKey_;
     QString lightImage_;
     QString keysetImage_;
     bool keysetImageHidden_ = true;

@@ -9,7 +9,7 @@ packages=(
   libjsoncpp-dev libxcb1-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core fonts-noto-core fonts-noto-cjk
-  xdotool imagemagick
+  xdotool imagemagick dbus-daemon
 )
 
 missing=()

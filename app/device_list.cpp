@@ -337,3 +337,25 @@ void CDeviceList::Next()
     if (next >= 0)
         Select(next, true, true);
 }
+
+void CDeviceList::PauseForSleep()
+{
+    for (CDeviceOptionUI* entry : entries_) {
+        entry->StopTimers();
+        if (entry->Page())
+            entry->Page()->PauseForSleep();
+    }
+}
+
+void CDeviceList::ReadAgainAfterSleep()
+{
+    for (CDeviceOptionUI* entry : entries_) {
+        CVelmoraUSBDevice* page = entry->Page();
+        if (!page || !page->Channel().IsOpen() || page->IsUpdating())
+            continue;
+        if (page->IsReceiver() && page->HasWirelessFeatures())
+            AwaitLinkThenCheck(page, entry);
+        else
+            entry->CheckConnectionIn(0);
+    }
+}

@@ -53,6 +53,13 @@ public:
     void HideAndReselect(int entry);
     void Previous();
     void Next();
+    // Before the computer sleeps: no entry starts an exchange, and the
+    // pages stop what they drive on their own.
+    void PauseForSleep();
+    // Back from sleep: every device still connected is read again as on its
+    // arrival (through the receiver once its link is back). A device being
+    // updated is left to its update program.
+    void ReadAgainAfterSleep();
 
     int VisibleCount() const { return model_.VisibleCount(); }
     int EntryCount() const { return static_cast<int>(entries_.size()); }

@@ -52,6 +52,10 @@ CMainWnd::CMainWnd()
     SetUpTimer(keyWriteTimer_, kKeyWriteDelay, &CMainWnd::WriteCurrentKeys);
     SetUpTimer(gameEventTimer_, kGameEventDuration, &CMainWnd::EndGameEvent);
     hook_.SetInputHandler([this](const CapturedInput& input) { OnCapturedInput(input); });
+    sleepStepsBound_.setSingleShot(true);
+    connect(&sleepStepsBound_, &QTimer::timeout, this, &CMainWnd::ReadyForSleep);
+    connect(&sleepWatch_, &CSleepWatch::Suspending, this, &CMainWnd::Suspend);
+    connect(&sleepWatch_, &CSleepWatch::Resumed, this, &CMainWnd::Resume);
 }
 
 CMainWnd::~CMainWnd()

@@ -10,8 +10,9 @@
 // Its parts, one file each: the notification router (main_wnd_routes.cpp,
 // over the tables of notify_routes.h), the message table
 // (main_wnd_messages.cpp), tray, menus and monitor fit (main_wnd_tray.cpp),
-// the file dialogs and profile commands (main_wnd_files.cpp), and the input
-// captures of the key panel and the macro editor (main_wnd_capture.cpp).
+// the file dialogs and profile commands (main_wnd_files.cpp), the input
+// captures of the key panel and the macro editor (main_wnd_capture.cpp), and
+// the computer's sleep and resume (main_wnd_power.cpp).
 
 #include "app/device_list.h"
 #include "app/file_dialogs.h"
@@ -20,6 +21,8 @@
 #include "app/notify_routes.h"
 #include "pages/feature_panel.h"
 #include "pages/velmora_usb_device.h"
+#include "platform/product.h"
+#include "platform/sleep_watch.h"
 #include "platform/worker_slots.h"
 #include "services/device_hook.h"
 #include "services/interface_language.h"
@@ -55,6 +58,8 @@ public:
     static constexpr std::chrono::milliseconds kTrayMenuDelay{10};
     static constexpr std::chrono::milliseconds kKeyWriteDelay{100};
     static constexpr std::chrono::milliseconds kGameEventDuration{5000};
+    // The longest the machine's sleep waits for the exchanges under way.
+    static constexpr std::chrono::milliseconds kSleepStepsBound{3000};
 
     CMainWnd();
     ~CMainWnd() override;
@@ -69,6 +74,9 @@ public:
     QMenu* ProgramMenu() const { return trayMenu_.Menu(); }
     QMenu* MacroActionMenu() const { return macroActionMenu_.Menu(); }
     bool IsSuspended() const { return suspended_; }
+    // Follows the computer's sleep and resume as the login manager on `bus`
+    // (the system bus) announces them.
+    void FollowSleep(const QDBusConnection& bus) { sleepWatch_.Start(bus); }
     // Whether the key and macro write to the current page is still to come.
     bool IsKeyWritePending() const { return keyWriteTimer_.isActive(); }
     int GetLightingControl() const { return lightingControl_; }
@@ -173,6 +181,15 @@ private:
     LRESULT OnDeviceArrived(WPARAM wParam, LPARAM lParam);
     LRESULT OnDeviceLeft(WPARAM wParam, LPARAM lParam);
 
+    // Sleep and resume (main_wnd_power.cpp), from the sleep watch or the power message.
+    void Suspend();
+    void Resume();
+    // The machine may sleep: the steps before it are done, or their bound passed.
+    void ReadyForSleep();
+    // `then` runs once every page with an open channel has run the exchanges
+    // it has queued so far.
+    void WhenDevicesIdle(const std::function<void()>& then);
+
     // Captures (main_wnd_capture.cpp).
     // The key edit's focus: the key panel's single-key capture on or off.
     void SwitchKeyHook(bool on);
@@ -250,4 +267,6 @@ private:
     QTimer trayMenuTimer_;
     QTimer keyWriteTimer_;
     QTimer gameEventTimer_;
+    CSleepWatch sleepWatch_{QString::fromUtf8(kProductTitle)};
+    QTimer sleepStepsBound_;
 };

@@ -157,20 +157,6 @@ LRESULT CMainWnd::OnClose(WPARAM, LPARAM)
     return 0;
 }
 
-LRESULT CMainWnd::OnPowerBroadcast(WPARAM wParam, LPARAM)
-{
-    if (wParam == PBT_APMRESUMEAUTOMATIC) {
-        suspended_ = false;
-        for (CVelmoraUSBDevice* page : pages_.LitPages())
-            page->SetLightingControl(lightingControl_);
-    } else if (wParam == PBT_APMSUSPEND) {
-        suspended_ = true;
-        for (CVelmoraUSBDevice* page : pages_.LitPages())
-            page->SetLightingControl(0);
-    }
-    return 0;
-}
-
 LRESULT CMainWnd::OnGameMessage(WPARAM wParam, LPARAM lParam)
 {
     HandOff(PageFeature::GameEvents, PageNeed::Any,

@@ -19,6 +19,7 @@
 #include "ui/resource_manager.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QThread>
 
 #include <cstdlib>
@@ -76,6 +77,7 @@ static void RunMainWindow(QApplication& app, const CInterfaceLanguage& language,
     // first polish does again.
     ApplyBaseStyle(app);
     window.CenterWindow();
+    window.FollowSleep(QDBusConnection::systemBus());
     CMessageServer messages;
     if (!messages.Listen(kMessageSocketName))
         Trace("message socket unavailable: a second start cannot reach this one");
@@ -98,9 +100,9 @@ static void EndWithZeroOnFatal(QtMsgType type, const QMessageLogContext& context
 int RunProgram(int argc, char** argv)
 {
     // Qt takes the first thread that asks for its thread data as the main
-    // thread: this one asks before the session bus is connected beside it.
+    // thread: this one asks before the desktop's buses are connected beside it.
     QThread::currentThread();
-    CStartTask sessionBus(ConnectSessionBus);
+    CStartTask desktopBuses(ConnectDesktopBuses);
     CStartTask fontConfiguration(ReadFontConfiguration);
     gStartupMessageHandler = qInstallMessageHandler(EndWithZeroOnFatal);
     QApplication app(argc, argv);

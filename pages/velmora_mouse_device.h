@@ -49,6 +49,9 @@ public:
     int IsReceiverLinked() override;
     bool HasWirelessFeatures() const override { return true; }
     int GetSleepMinutes() override;
+    // The lighting thread stops; the next read of the mouse starts it.
+    void PauseForSleep() override { lighting_->Stop(); }
+    bool IsLightingRunning() const { return lighting_->IsRunning(); }
     int LoadPageProfile();
     void ShowSettings();
     void ReloadProfile() override;

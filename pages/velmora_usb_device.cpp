@@ -352,6 +352,13 @@ void CVelmoraUSBDevice::RunOnDevice(std::function<int()> exchange, std::function
     });
 }
 
+void CVelmoraUSBDevice::SetLightingControl(int on)
+{
+    lightingControl_ = on;
+    if (on != 0 && IsKeyboardPage(this) && Channel().IsOpen())
+        RunOnDevice([this] { return Channel().ResumeLighting(); });
+}
+
 void CVelmoraUSBDevice::TakeSharedLighting(const LightInfoRecord& state)
 {
     const std::array<uint32_t, 4> words = PackLightOptions(state);

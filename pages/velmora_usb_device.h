@@ -265,8 +265,15 @@ public:
     int LoadCount() const { return loadCount_; }
 
     // Flags the main window sets.
-    virtual void SetLightingControl(int on) { lightingControl_ = on; }
+    // 1: this program drives the device's lighting, 0: another program does
+    // (or the computer sleeps). A keyboard given the lighting back (1) is
+    // told so with ResumeLighting.
+    virtual void SetLightingControl(int on);
     int GetLightingControl() const { return lightingControl_; }
+    // The computer is about to sleep: the page stops what it drives on its
+    // own (the mouse its lighting thread). Reading the device again after
+    // resume starts it anew. The base has nothing to stop.
+    virtual void PauseForSleep() {}
     void SetWindowActive(int active) { windowActive_ = active; }
     int GetWindowActive() const { return windowActive_; }
     // Stored only while the page has a power display.

@@ -4,8 +4,10 @@
 
 #include <QDBusConnection>
 
-void ConnectSessionBus()
+void ConnectDesktopBuses()
 {
     if (!QDBusConnection::sessionBus().isConnected())
         Trace("no session bus: screen readers cannot reach the window");
+    // Whether it is there is said once the window follows sleep on it.
+    QDBusConnection::systemBus();
 }

@@ -97,7 +97,9 @@ void CDeviceList::Arrival(int slot)
     else if (!page->Channel().IsOpen())
         ConnectControl(page, arrived);
     CDeviceOptionUI* entry = EntryOf(page);
-    if (!entry)
+    // An interface that could not be opened leaves the entry as it was: no
+    // entry is shown selected with a page that never loads.
+    if (!entry || !page->Channel().IsOpen())
         return;
     if (arrived.kind != kKindMouseReceiver) {
         const bool select = model_.FirstVisible(entry->Index()) < 0 || model_.Entry(entry->Index()).selected;

@@ -340,6 +340,24 @@ void CDeviceList::Next()
         Select(next, true, true);
 }
 
+void CDeviceList::Reconnect(CVelmoraUSBDevice* page)
+{
+    for (int slot = 0; slot < static_cast<int>(SupportedDeviceTable.size()); ++slot) {
+        if (IdentitySlot(slot) != slot || PageOf(slot) != page)
+            continue;
+        Disconnect(page);
+        if (SupportedDeviceTable[static_cast<size_t>(slot)].hasPartner) {
+            SwitchConnection(page, slot);  // the cable when it is in, else the receiver
+            return;
+        }
+        ConnectControl(page, slotList_.Slot(slot));
+        CDeviceOptionUI* entry = EntryOf(page);
+        if (entry && page->Channel().IsOpen())
+            entry->CheckConnectionIn(0);
+        return;
+    }
+}
+
 void CDeviceList::PauseForSleep()
 {
     for (CDeviceOptionUI* entry : entries_) {

@@ -53,6 +53,10 @@ public:
     void HideAndReselect(int entry);
     void Previous();
     void Next();
+    // The page's control interface closed and opened again where its device
+    // is now, and the device read anew as on its arrival: a device back from
+    // its update program is seen as it announces itself now.
+    void Reconnect(CVelmoraUSBDevice* page);
     // Before the computer sleeps: no entry starts an exchange, and the
     // pages stop what they drive on their own.
     void PauseForSleep();

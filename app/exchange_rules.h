@@ -3,6 +3,8 @@
 // update, decided without a window: which data blocks it takes, the status
 // block it answers "WorkTool" with, and when a firmware update is offered.
 
+#include "devices/mouse/mouse_memory_map.h"
+
 #include <QByteArray>
 
 #include <cstddef>
@@ -29,11 +31,8 @@ inline constexpr std::uintptr_t kWorkToolStatusKind = 5;
 inline constexpr int kWorkToolStatusBytes = 1024;
 QByteArray WorkToolStatusBlock();
 
-// The mouse firmware from which on no update is offered.
-inline constexpr int kCurrentFirmwareVersion = 0x106;
-inline constexpr const char* kFirmwareUpdateProgram = "TQ4F07-V0106-20251208.exe";
-inline constexpr const char* kFirmwareUpdateArguments = "On the upgrade";
+// Mouse firmware older than the current one is offered the update.
 inline bool NeedsFirmwareUpdate(int version)
 {
-    return version < kCurrentFirmwareVersion;
+    return version < kMouseCurrentFirmware;
 }

@@ -56,6 +56,7 @@ CMainWnd::CMainWnd()
     connect(&sleepStepsBound_, &QTimer::timeout, this, &CMainWnd::ReadyForSleep);
     connect(&sleepWatch_, &CSleepWatch::Suspending, this, &CMainWnd::Suspend);
     connect(&sleepWatch_, &CSleepWatch::Resumed, this, &CMainWnd::Resume);
+    connect(&firmwareUpdate_, &CFirmwareUpdate::Ended, this, &CMainWnd::EndFirmwareUpdate);
 }
 
 CMainWnd::~CMainWnd()
@@ -90,7 +91,14 @@ void CMainWnd::InitWindow()
     connect(&deviceList_, &CDeviceList::PageCreated, this, [this](CVelmoraUSBDevice* page) {
         lightingSync_.AddPage(page);
         connect(page, &CVelmoraUSBDevice::DeviceDataChecked, this, &CMainWnd::OnDeviceDataChecked);
-        connect(page, &CVelmoraUSBDevice::FirmwareOutdated, this, &CMainWnd::OnFirmwareVersion);
+        // Once the page's read is over: the offer waits for the user.
+        connect(
+            page, &CVelmoraUSBDevice::FirmwareOutdated, this,
+            [this, reporter = QPointer<CVelmoraUSBDevice>(page)](uint16_t version) {
+                if (reporter)
+                    OnFirmwareVersion(reporter, version);
+            },
+            Qt::QueuedConnection);
         connect(page, &CVelmoraUSBDevice::MacrosNotWritten, this, &CMainWnd::OnMacrosNotWritten);
         connect(page, &CVelmoraUSBDevice::ProfileNotSaved, this, [this] {
             ShowMessage({}, QStringLiteral("message_profile_not_saved"), true, false);
@@ -192,7 +200,7 @@ QWidget* CMainWnd::CreateControl(const QString& className, QWidget* parent)
 
 void CMainWnd::Exit()
 {
-    CloseAuxWindows();
+    EndAuxWindows();
     trayMenu_.Close();
     Close(IDOK);
 }
@@ -205,7 +213,7 @@ LRESULT CMainWnd::OnDestroy(WPARAM, LPARAM)
     const auto results = workers_.StopAll(kWorkerStopBound);
     for (const CWorkerSlots::EndResult result : results)
         TraceWorkerEnd(result);
-    CloseAuxWindows();
+    EndAuxWindows();
     trayMenu_.Close();
     macroActionMenu_.Close();
     tray_.DeleteTrayIcon();
@@ -277,6 +285,14 @@ int CMainWnd::ConnectedDeviceCount() const
 void CMainWnd::CloseAuxWindows()
 {
     for (const QPointer<WindowImplBase>& window : {settingsWnd_, aboutWnd_, colorPickerWnd_, audioLightWnd_}) {
+        if (window && !window->IsClosed())
+            window->close();
+    }
+}
+
+void CMainWnd::EndAuxWindows()
+{
+    for (const QPointer<WindowImplBase>& window : {settingsWnd_, aboutWnd_, colorPickerWnd_, audioLightWnd_}) {
         if (window)
             window->Close(IDCANCEL);
     }
@@ -291,7 +307,8 @@ void CMainWnd::OpenAuxWindow(RouteAction which)
     else if (which == RouteAction::OpenAboutWindow)
         ShowAboutWindow(this, GetDPI(), aboutWnd_);
     else if (which == RouteAction::OpenSettingsAtEdge || which == RouteAction::OpenSettingsCentred)
-        ShowSettingsWindow(this, GetDPI(), language_.CurrentIndex(), UpdateRecordsOf(pages_),
+        ShowSettingsWindow(this, GetDPI(), language_.CurrentIndex(),
+                           UpdateRecordsOf(pages_, InstalledVersionText(), RunningFirmwareUpdate()),
                            which == RouteAction::OpenSettingsCentred, settingsWnd_, [this](CSetWnd& window) {
                                // Queued: the window's own handling ends first.
                                connect(&window, &CSetWnd::LanguageChosen, this, &CMainWnd::ApplyLanguage,

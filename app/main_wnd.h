@@ -12,13 +12,16 @@
 // (main_wnd_messages.cpp), tray, menus and monitor fit (main_wnd_tray.cpp),
 // the file dialogs and profile commands (main_wnd_files.cpp), the input
 // captures of the key panel and the macro editor (main_wnd_capture.cpp), and
-// the computer's sleep and resume (main_wnd_power.cpp).
+// the computer's sleep and resume (main_wnd_power.cpp) and the firmware
+// update road (main_wnd_update.cpp).
 
 #include "app/device_list.h"
 #include "app/file_dialogs.h"
 #include "app/lighting_sync_thread.h"
 #include "app/main_discovery_sink.h"
 #include "app/notify_routes.h"
+#include "app/set_wnd.h"
+#include "features/firmware_update.h"
 #include "pages/feature_panel.h"
 #include "pages/velmora_usb_device.h"
 #include "platform/product.h"
@@ -91,8 +94,10 @@ public:
     QByteArray CopyDataBuffer(std::uintptr_t kind) const;
 
     // A device page's reports (connected when the page is created).
-    // Firmware older than the current one: the user is offered the update.
-    void OnFirmwareVersion(uint16_t version);
+    // The mouse of `page` runs firmware older than the current one: the user
+    // is offered the update, once a run of the program (main_wnd_update.cpp).
+    void OnFirmwareVersion(CVelmoraUSBDevice* page, uint16_t version);
+    bool IsFirmwareUpdateRunning() const { return firmwareUpdate_.IsRunning(); }
     // The page read its device: the device-link error shows while it is not set up.
     void OnDeviceDataChecked(bool initialised);
     // The macros the keys use did not reach the device: the user is told why.
@@ -120,6 +125,8 @@ protected:
     virtual bool StartProgram(const QString& program, const QStringList& arguments, const QString& folder);
     // Ends the program at once with exit code 0.
     virtual void EndProgram();
+    // Where the firmware update program is looked for (ending in '/').
+    virtual QString UpdateFolder() const;
 
 private:
     // Start-up and showing.
@@ -130,7 +137,11 @@ private:
     void SetPagesHidden(int hidden);
     void RefreshNoDeviceLayout(const char* source);
     int ConnectedDeviceCount() const;
+    // Asks each open auxiliary window to close, as the window manager's close
+    // does: a settings window with an update on its way stays open.
     void CloseAuxWindows();
+    // Closes every auxiliary window (the program ends).
+    void EndAuxWindows();
     void OpenAuxWindow(RouteAction which);
     void OpenMouseSettings();
     void WatchDisplays();
@@ -180,6 +191,11 @@ private:
     LRESULT OnDpiTrace(WPARAM wParam, LPARAM lParam);
     LRESULT OnDeviceArrived(WPARAM wParam, LPARAM lParam);
     LRESULT OnDeviceLeft(WPARAM wParam, LPARAM lParam);
+
+    // The firmware update road (main_wnd_update.cpp).
+    void StartFirmwareUpdate(CVelmoraUSBDevice* page);
+    void EndFirmwareUpdate(UpdateEnd end);
+    std::optional<RunningUpdate> RunningFirmwareUpdate() const;
 
     // Sleep and resume (main_wnd_power.cpp), from the sleep watch or the power message.
     void Suspend();
@@ -248,6 +264,11 @@ private:
     // Set when the user was sent to the firmware update; the next arrival
     // tells the page the update is done.
     bool postUpdate_ = false;
+    // The update is offered once a run of the program: a mouse still old
+    // after a run that failed is not asked about again.
+    bool updateOffered_ = false;
+    CFirmwareUpdate firmwareUpdate_;
+    QPointer<CVelmoraUSBDevice> updatePage_;  // the mouse the update program has
     UINT currentMessage_ = 0;  // the message the table's handler is running for
     QSize screenSize_;
     QByteArray soundData_;

@@ -6,9 +6,8 @@
 #include "app/main_messages.h"
 #include "app/main_wnd.h"
 #include "app/registered_messages.h"
+#include "app/set_wnd.h"
 #include "features/macro_device.h"
-#include "platform/diag_log.h"
-#include "platform/folders.h"
 #include "platform/message_socket.h"
 #include "platform/trace.h"
 #include "services/interface_language.h"
@@ -128,10 +127,15 @@ LRESULT CMainWnd::OnInstanceMessage(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
+// The update program's events: the settings window shows them, and the
+// firmware update road follows them.
 LRESULT CMainWnd::OnSettingsRelay(WPARAM wParam, LPARAM lParam)
 {
-    if (settingsWnd_)
-        PostWindowMessage(settingsWnd_->GetHWND(), UWM_SETWND_RELAY_MSG, wParam, lParam);
+    const int event = static_cast<int>(wParam);
+    const int value = static_cast<int>(lParam);
+    if (auto* settings = qobject_cast<CSetWnd*>(settingsWnd_.data()); settings && !settings->IsClosed())
+        settings->OnUpdateEvent(event, value);
+    firmwareUpdate_.OnEvent(event, value);
     return 0;
 }
 
@@ -277,34 +281,6 @@ void CMainWnd::OnMacrosNotWritten(int result)
         ShowMessage({}, QStringLiteral("message_text_7"), true, false);
     else
         ShowMessage({}, NumberText(QStringLiteral("message_text_16"), result), false, false);
-}
-
-// Ignored while the computer is suspended, like the window messages.
-void CMainWnd::OnFirmwareVersion(uint16_t version)
-{
-    if (suspended_)
-        return;
-    CVelmoraUSBDevice* page = CurrentPage();
-    if (!NeedsFirmwareUpdate(version)) {
-        if (page)
-            page->SetUpdating(false);
-        noDeviceLink_.SetVisible(false);
-        return;
-    }
-    postUpdate_ = true;
-    OnDeviceDataChecked(true);
-    noDeviceLink_.SetVisible(true);
-    WriteLogLine("UpdateMacroKbDevice>pNoDeviceLinkLyout    true");
-    if (ShowMessage(QStringLiteral("UpdateTiShi"), QStringLiteral("UpdateTiShiText"), true, true) != 1) {
-        EndProgram();
-        return;
-    }
-    if (page)
-        page->SetUpdating(true);
-    const QString folder = QString::fromStdString(ResourceFolder(kUpdateFolderName));
-    if (!StartProgram(folder + QLatin1String(kFirmwareUpdateProgram),
-                      {QString::fromLatin1(kFirmwareUpdateArguments)}, folder))
-        Trace("firmware update program could not be started");
 }
 
 void CMainWnd::OnDeviceDataChecked(bool initialised)

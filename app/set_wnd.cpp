@@ -1,9 +1,10 @@
 #include "app/set_wnd.h"
 
 #include "app/device_list.h"
-#include "app/registered_messages.h"
 #include "features/language_catalogue.h"
 #include "platform/folders.h"
+#include "platform/product.h"
+#include "platform/settings_file.h"
 #include "platform/trace.h"
 #include "ui/dialog_builder.h"
 #include "ui/notify.h"
@@ -23,20 +24,27 @@ constexpr const char* kLastCheckFile = "updatetime.config";
 constexpr int kListTab = 0;
 constexpr int kConfirmTab = 1;
 
-UpdateRecord UpToDateRecord(const UpdateIdentity& identity)
+UpdateRecord UpToDateRecord(const UpdateIdentity& identity, const QString& version)
 {
     UpdateRecord record;
     record.state = UpdateState::UpToDate;
     record.name = QString::fromLatin1(identity.nameId);
-    record.currentVersion = QString::fromLatin1(identity.versionText);
+    record.currentVersion = version;
     record.tooltip = QString::fromLatin1(identity.modelCode);
     return record;
 }
 
-bool HasFamilyPage(const CDevicePages& pages, uint16_t familyKind)
+// The family's page with its device present, or the one being updated
+// (which may be away for a moment while its firmware is written).
+CVelmoraUSBDevice* PresentPage(const CDevicePages& pages, uint16_t familyKind,
+                               const std::optional<RunningUpdate>& running)
 {
-    return std::any_of(pages.all.begin(), pages.all.end(),
-                       [familyKind](const CVelmoraUSBDevice* page) { return page->Identity().kind == familyKind; });
+    if (running && running->page && running->page->Identity().kind == familyKind)
+        return running->page;
+    const auto present = std::find_if(pages.all.begin(), pages.all.end(), [familyKind](CVelmoraUSBDevice* page) {
+        return page->Identity().kind == familyKind && page->Channel().IsOpen();
+    });
+    return present == pages.all.end() ? nullptr : *present;
 }
 
 QString Today()
@@ -47,12 +55,31 @@ QString Today()
 
 }  // namespace
 
-std::vector<UpdateRecord> UpdateRecordsOf(const CDevicePages& pages)
+QString InstalledVersionText()
+{
+    return QString::fromStdString(ReadInstalledVersion().value_or(kProgramVersion));
+}
+
+std::vector<UpdateRecord> UpdateRecordsOf(const CDevicePages& pages, const QString& installedVersion,
+                                          const std::optional<RunningUpdate>& running)
 {
     std::vector<UpdateRecord> records;
     for (const UpdateIdentity& identity : UpdateIdentityTable) {
-        if (identity.familyKind == kProgramItem || HasFamilyPage(pages, identity.familyKind))
-            records.push_back(UpToDateRecord(identity));
+        if (identity.familyKind == kProgramItem) {
+            records.push_back(UpToDateRecord(identity, QLatin1Char('V') + installedVersion));
+            continue;
+        }
+        CVelmoraUSBDevice* page = PresentPage(pages, identity.familyKind, running);
+        if (!page)
+            continue;
+        UpdateRecord record = UpToDateRecord(identity, FirmwareVersionText(page->FirmwareVersion().value_or(0)));
+        if (running && running->page == page) {
+            record.state = UpdateState::Updating;
+            record.offeredVersion = running->offeredVersion;
+            record.progress = running->progress;
+            record.checked = true;  // the item the update program works on
+        }
+        records.push_back(record);
     }
     return records;
 }
@@ -67,8 +94,15 @@ void CSetWnd::InitWindow()
     ShowStatus(UpdateWindowStatus::GettingInfo);
     FillUpdateList();
     // No update information comes from anywhere but the update program.
-    ShowStatus(UpdateWindowStatus::NoUpdateInfo);
+    const bool updating = items_.Current() >= 0;
+    ShowStatus(updating ? UpdateWindowStatus::Updating : UpdateWindowStatus::NoUpdateInfo);
+    ShowUpdatingHint(updating);
     ShowUpdateButton();
+}
+
+void CSetWnd::ShowUpdatingHint(bool show)
+{
+    FindControl("update_tishi_layout").SetVisible(show);
 }
 
 void CSetWnd::FillLanguages()
@@ -155,11 +189,16 @@ int CSetWnd::ItemIndexOf(QObject* sender) const
     return -1;
 }
 
+void CSetWnd::ShowItems()
+{
+    for (int i = 0; i < itemWidgets_.size(); ++i)
+        ShowItem(i);
+}
+
 void CSetWnd::QueueUpdates()
 {
     items_.QueueChecked();
-    for (int i = 0; i < itemWidgets_.size(); ++i)
-        ShowItem(i);
+    ShowItems();
     FindControl("update_fw_and_ap").SetEnabled(false);
     if (auto* tabs = qobject_cast<QStackedWidget*>(FindControl("get_update_tab_layout").Widget()))
         tabs->setCurrentIndex(kListTab);
@@ -181,6 +220,9 @@ void CSetWnd::Notify(TNotifyUI& msg)
             tabs->setCurrentIndex(kConfirmTab);
     } else if (msg.sType == "click" && sender == "update_OK_btn") {
         QueueUpdates();
+    } else if (msg.sType == "click" && sender == "set_in_update_wnd_btn") {
+        ShowUpdatingHint(false);
+        resize(ScaleValue(kWidth), ScaleValue(kHeight));
     } else {
         CDialogWnd::Notify(msg);
     }
@@ -192,16 +234,21 @@ LRESULT CSetWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bH
         bHandled = true;  // an item is on its way
         return 0;
     }
-    if (uMsg == UWM_SETWND_RELAY_MSG && UWM_SETWND_RELAY_MSG != 0) {
-        bHandled = true;
-        const auto status = items_.Relay(static_cast<int>(wParam), static_cast<int>(lParam));
-        for (int i = 0; i < itemWidgets_.size(); ++i)
-            ShowItem(i);
-        if (status)
-            ShowStatus(*status);
-        return 0;
-    }
     return CDialogWnd::HandleMessage(uMsg, wParam, lParam, bHandled);
+}
+
+void CSetWnd::OnUpdateEvent(int event, int value)
+{
+    const std::optional<UpdateWindowStatus> status = items_.Relay(event, value);
+    ShowItems();
+    if (status)
+        ShowStatus(*status);
+    if (!items_.CanClose())
+        return;
+    // Nothing on its way any more: a failed item can be tried again.
+    ShowUpdatingHint(false);
+    if (status_ == UpdateWindowStatus::Updating)
+        ShowStatus(UpdateWindowStatus::HaveUpdate);
 }
 
 void CSetWnd::OnFinalMessage()

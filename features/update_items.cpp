@@ -55,6 +55,7 @@ CUpdateItems::CUpdateItems(std::vector<UpdateRecord> records) : records_(std::mo
 {
     for (UpdateRecord& record : records_)
         record.checkEnabled = IsOffered(record.state) || record.state == UpdateState::Failed;
+    MoveToNextChecked();
 }
 
 bool CUpdateItems::SetChecked(int index, bool checked)

@@ -92,9 +92,13 @@ void CVelmoraMouseDevice::ShowFunctionPanel(int type)
         hint->hide();
 }
 
-// The profile first: the settings the mouse holds are taken over it.
+// The profile first: the settings the mouse holds are taken over it. While
+// the update program has the mouse, nothing is read (a read would let the
+// channel talk to the mouse under the update program).
 void CVelmoraMouseDevice::LoadFromDevice()
 {
+    if (IsUpdating())
+        return;
     LoadPageProfile();
     session_->Load();
 }

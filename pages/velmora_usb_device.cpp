@@ -352,6 +352,14 @@ void CVelmoraUSBDevice::RunOnDevice(std::function<int()> exchange, std::function
     });
 }
 
+std::optional<uint16_t> CVelmoraUSBDevice::FirmwareVersion()
+{
+    if (!Channel().IsOpen())
+        return std::nullopt;
+    const CHidDevice& device = IsReceiver() ? Channel().ReceiverInterface() : Channel().CableInterface();
+    return device.Attributes().versionNumber;
+}
+
 void CVelmoraUSBDevice::SetLightingControl(int on)
 {
     lightingControl_ = on;

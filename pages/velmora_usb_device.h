@@ -249,6 +249,10 @@ public:
     void CloseNotificationInterfaces() { connection_->CloseNotificationInterfaces(); }
     bool IsNotificationOpen(int kind) const { return connection_->IsNotificationOpen(kind); }
     const DeviceInfoBlock& InfoBlock() const { return infoBlock_; }
+    // The firmware version the device announces on the interface the page
+    // talks through (as it announced it when that was opened); none while
+    // the page has no device.
+    std::optional<uint16_t> FirmwareVersion();
 
     // Runs a device exchange on the connection's worker; `done` then runs on
     // the UI thread with the exchange's result, unless the page is gone.

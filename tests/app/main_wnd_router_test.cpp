@@ -357,28 +357,14 @@ TEST_F(MainWndRouterTest, MacroCaptureLocksTheInterfaceUntilItEnds)
 TEST_F(MainWndRouterTest, FirmwareBelow0x106AsksAndDecliningEndsTheProgram)
 {
     window.userAnswer = 0;
-    window.OnFirmwareVersion(0x105);
+    window.OnFirmwareVersion(page, 0x105);
     ASSERT_EQ(window.questions.size(), 1u);
     EXPECT_EQ(window.questions[0].titleId, "UpdateTiShi");
     EXPECT_EQ(window.questions[0].text, "UpdateTiShiText");
     EXPECT_TRUE(window.questions[0].withCancel);
     EXPECT_TRUE(window.ended);
-    EXPECT_TRUE(window.started.isEmpty());
+    EXPECT_FALSE(window.IsFirmwareUpdateRunning());
     EXPECT_TRUE(window.IsNoDeviceShown());
-}
-
-TEST_F(MainWndRouterTest, FirmwareUpdateConfirmedStartsTheUpdateProgram)
-{
-    window.OnFirmwareVersion(0x105);
-    EXPECT_FALSE(window.ended);
-    EXPECT_TRUE(page->IsUpdating());
-    const QString folder = QString::fromStdString(ResourceFolder(kUpdateFolderName));
-    EXPECT_EQ(window.started, (QStringList{folder + kFirmwareUpdateProgram, kFirmwareUpdateArguments, folder}));
-
-    window.OnFirmwareVersion(0x106);
-    EXPECT_FALSE(page->IsUpdating());
-    EXPECT_FALSE(window.IsNoDeviceShown());
-    EXPECT_EQ(window.questions.size(), 1u);
 }
 
 TEST_F(MainWndRouterTest, DataBlocksFillOnlyTheirBuffers)

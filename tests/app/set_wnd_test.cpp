@@ -89,16 +89,16 @@ TEST_F(SetWndTest, AnItemOnItsWayKeepsTheWindowOpenUntilTheUpdateProgramReportsI
 
         window.close();
         EXPECT_FALSE(window.IsClosed());
-        SendWindowMessage(window.GetHWND(), UWM_SETWND_RELAY_MSG, CUpdateItems::kRelayFinished, 0);
+        window.OnUpdateEvent(CUpdateItems::kRelayFinished, 0);
         EXPECT_EQ(window.Items().Records()[0].currentVersion, QStringLiteral("V0107"));
         EXPECT_EQ(updatesSeen, 1);  // all up to date: the main window's badge goes
     });
     EXPECT_TRUE(!settings || settings->IsClosed());
 }
 
-// The list names each device family with a page, in its own order whatever
-// the order the pages came in, and the program last.
-TEST(UpdateRecordsTest, OneRowPerFamilyWithAPageThenTheProgram)
+// The list names each device family with a device present, in its own order
+// whatever the order the pages came in, and the program last.
+TEST(UpdateRecordsTest, OneRowPerFamilyPresentThenTheProgram)
 {
     struct Case {
         std::vector<int> identitySlots;
@@ -121,11 +121,12 @@ TEST(UpdateRecordsTest, OneRowPerFamilyWithAPageThenTheProgram)
             auto page = std::make_unique<CVelmoraUSBDevice>();
             page->SetDeviceKind(identity.kind);
             page->SetIdentity(identity);
+            page->Channel().SetOpen(true);  // its device is present
             pages.Add(page.get());
             owned.push_back(std::move(page));
         }
         QStringList names;
-        for (const UpdateRecord& record : UpdateRecordsOf(pages))
+        for (const UpdateRecord& record : UpdateRecordsOf(pages, QStringLiteral("2.3.0.2")))
             names.append(record.name);
         EXPECT_EQ(names, c.names) << c.identitySlots.size() << " pages";
     }

@@ -2,6 +2,7 @@
 // "quit" or a stop signal; see Usage().
 
 #include "tools/devsim/control_commands.h"
+#include "tools/devsim/control_server.h"
 #include "tools/devsim/control_socket.h"
 #include "tools/devsim/simulator.h"
 
@@ -103,17 +104,6 @@ bool Execute(devsim::CDeviceSimulator& simulator, const std::string& line, FILE*
     return reply.quit;
 }
 
-void ServeControlClient(devsim::CDeviceSimulator& simulator, int listenFd, bool& quit)
-{
-    const int client = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-    if (client < 0)
-        return;
-    const devsim::ControlReply reply = devsim::RunControlCommand(simulator, devsim::ReadControlLine(client));
-    devsim::WriteControlReply(client, reply.ok, reply.text);
-    close(client);
-    quit = quit || reply.quit;
-}
-
 // Collects standard input and runs each complete line; false at end of input.
 bool ReadStdin(devsim::CDeviceSimulator& simulator, std::string& pending, bool& quit)
 {
@@ -159,7 +149,7 @@ int Serve(devsim::CDeviceSimulator& simulator, const Options& options)
         if (fds[0].revents != 0)
             break;
         if (fds[1].revents & POLLIN)
-            ServeControlClient(simulator, controlFd, quit);
+            quit = devsim::AnswerControlClient(simulator, controlFd) || quit;
         if (fds[2].revents != 0 && !ReadStdin(simulator, pending, quit))
             stdinOpen = false;  // keep serving; stop with a signal or "quit"
     }

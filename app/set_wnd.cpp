@@ -77,7 +77,6 @@ std::vector<UpdateRecord> UpdateRecordsOf(const CDevicePages& pages, const QStri
             record.state = UpdateState::Updating;
             record.offeredVersion = running->offeredVersion;
             record.progress = running->progress;
-            record.checked = true;  // the item the update program works on
         }
         records.push_back(record);
     }

@@ -55,7 +55,10 @@ CUpdateItems::CUpdateItems(std::vector<UpdateRecord> records) : records_(std::mo
 {
     for (UpdateRecord& record : records_)
         record.checkEnabled = IsOffered(record.state) || record.state == UpdateState::Failed;
-    MoveToNextChecked();
+    const auto onItsWay = std::find_if(records_.begin(), records_.end(), [](const UpdateRecord& r) {
+        return r.state >= UpdateState::Queued && r.state <= UpdateState::Updating;
+    });
+    current_ = onItsWay == records_.end() ? -1 : static_cast<int>(onItsWay - records_.begin());
 }
 
 bool CUpdateItems::SetChecked(int index, bool checked)

@@ -77,8 +77,8 @@ public:
     static constexpr int kRelayFailedToo = 3;
     static constexpr int kRelayProgress = 4;
 
-    // A checked record not yet up to date (an update already on its way)
-    // is the current one.
+    // A record already on its way (queued, downloading or updating) is the
+    // current one.
     explicit CUpdateItems(std::vector<UpdateRecord> records = {});
 
     const std::vector<UpdateRecord>& Records() const { return records_; }

@@ -48,17 +48,18 @@ protected:
     }
 };
 
-// A mouse whose firmware the update program could replace, and the program.
+// A mouse whose firmware the update program is replacing, and the program.
 std::vector<UpdateRecord> SampleUpdateRows()
 {
     UpdateRecord mouse;
-    mouse.state = UpdateState::Offered;
+    mouse.state = UpdateState::Updating;
     mouse.name = QStringLiteral("ms_device_name_text");
     mouse.currentVersion = FirmwareVersionText(0x105);
     mouse.offeredVersion = FirmwareVersionText(0x106);
+    mouse.progress = 40;
     UpdateRecord program;
     program.name = QStringLiteral("app_device_name_text");
-    program.currentVersion = QStringLiteral("V0101");
+    program.currentVersion = QStringLiteral("V2.3.0.2");
     return {mouse, program};
 }
 

@@ -4,8 +4,8 @@
 #include "profiles/json_access.h"
 #include "profiles/json_file.h"
 #include "profiles/profile_paths.h"
+#include "tools/ctl/ctl_values.h"
 
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -43,7 +43,6 @@ constexpr NumberSetting kNumberSettings[] = {
 };
 
 constexpr std::string_view kDpiPrefix = "dpi";
-constexpr const char* kColourName = "colour";
 
 // One change asked for: a table setting, a stage's DPI or the light colour.
 struct Change {
@@ -52,21 +51,6 @@ struct Change {
     bool colour = false;
     int value = 0;
 };
-
-int UsageFailure(const std::string& message)
-{
-    std::fprintf(stderr, "error: %s\n", message.c_str());
-    return kExitUsage;
-}
-
-std::optional<int> ParseNumber(std::string_view text, int base = 10)
-{
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty())
-        return std::nullopt;
-    return value;
-}
 
 std::optional<Change> ParseChange(const std::string& assignment, std::string& problem)
 {
@@ -78,10 +62,9 @@ std::optional<Change> ParseChange(const std::string& assignment, std::string& pr
     const std::string name = assignment.substr(0, equals);
     const std::string_view text = equals == std::string::npos ? "" : std::string_view(assignment).substr(equals + 1);
     if (name == kColourName) {
-        const std::string_view hex = text.starts_with("#") ? text.substr(1) : text;
-        const std::optional<int> rgb = hex.size() == 6 ? ParseNumber(hex, 16) : std::nullopt;
-        if (!rgb || *rgb < 0)
-            return refuse("colour needs six hexadecimal digits, e.g. colour=FF8000");
+        const std::optional<int> rgb = ParseColour(text);
+        if (!rgb)
+            return refuse(kColourProblem);
         return Change{nullptr, -1, true, *rgb};
     }
     const std::optional<int> value = ParseNumber(text);
@@ -121,7 +104,7 @@ private:
 int CtlMouse::Open(const CtlOptions& options, bool needKeys)
 {
     if (options.family != CtlFamily::kMouse)
-        return UsageFailure("set, export and apply work on the mouse only");
+        return UsageFailure("set, export and apply work on the mouse and the pad only");
     if (int failed = OpenDevice(options, session_.Channel(), device_))
         return failed;
     session_.SetLightNames(ReadDefaultLightNames(DefaultLightNamesPath(), kMouseSlot));

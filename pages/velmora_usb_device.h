@@ -211,6 +211,11 @@ public:
     // The family's profiles. The profile panel shows and changes the list; the
     // page loads the current one (GetCurrentProfilePath) on ReloadProfile.
     CProfileList& Profiles() { return profiles_; }
+    // The family's current profile file: the profile panel's choice (also one
+    // made for the program in front), or without the panel the stored one.
+    std::string CurrentProfilePath();
+    // The family's light configuration: its profile folder, the light panel name, ".config".
+    std::string LightConfigPath() const;
 
     // Identity and set-up.
     int GetDeviceKind() const { return kind_; }

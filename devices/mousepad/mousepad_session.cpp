@@ -121,9 +121,21 @@ bool CMousePadSession::SetLight(const LightInfoRecord& light)
 
 bool CMousePadSession::Send()
 {
+    return Queue(block_);
+}
+
+bool CMousePadSession::SendLight(const LightInfoRecord& light)
+{
+    MousePadBlock copy = block_;
+    PutPadLight(copy, light);
+    return Queue(copy);
+}
+
+bool CMousePadSession::Queue(const MousePadBlock& copy)
+{
     if (!Channel().IsOpen())
         return false;
-    if (!pending_.Replace(PadBlockForDevice(block_, lightNames_)))
+    if (!pending_.Replace(PadBlockForDevice(copy, lightNames_)))
         return true;  // the queued send takes the new block
     connection_.Run([this] { return SendPending(); },
                     [this](int result) {

@@ -41,6 +41,8 @@ public:
     // Send: the page's block with the light put in, to profile slot 0 (merged;
     // false when the channel is closed). Its result comes by SettingsWritten.
     bool Send();
+    // SendLight: the block with `light` put in instead of the session's own; neither stored nor kept (game events).
+    bool SendLight(const LightInfoRecord& light);
 
     // Profile. The light follows the profile when it is loaded.
     // SetProfilePaths: the profile file, the family's default profile and the light configuration.
@@ -89,6 +91,8 @@ private:
     void ReadSettingsInto(ReadBack& read);
     void TakeBlock(uint8_t profile, const MousePadBlock& read);
     bool SaveProfile();
+    // Queues the bytes the pad is to hold for the page's copy `copy`.
+    bool Queue(const MousePadBlock& copy);
     // Worker: waits out the interval, then sends the pending block.
     int SendPending();
 

@@ -37,8 +37,7 @@ CVelmoraMouseDevice::CVelmoraMouseDevice(QWidget* parent, std::unique_ptr<CMouse
     : CVelmoraUSBDevice(parent, &session->Connection()),
       session_(std::move(session)),
       lighting_(std::make_unique<CMouseLighting>(
-          Preview(), Reactive(), [this] { return Channel().IsOpen() && !GetLightingSync() && IsOnScreen(); },
-          [this] { RequestRender(); }))
+          Preview(), Reactive(), [this] { return StepsOwnLighting(); }, [this] { RequestRender(); }))
 {
     SetDeviceKind(kKindMouseCable);
     SetFamilyName(QString::fromLatin1(kMouseFamilyName));

@@ -16,8 +16,7 @@ CVelmoraMousePadDevice::CVelmoraMousePadDevice(QWidget* parent, std::unique_ptr<
     : CVelmoraUSBDevice(parent, &session->Connection()),
       session_(std::move(session)),
       lighting_(std::make_unique<CMousePadLighting>(
-          Preview(), Reactive(), [this] { return Channel().IsOpen() && !GetLightingSync() && IsOnScreen(); },
-          [this] { RequestRender(); }))
+          Preview(), Reactive(), [this] { return StepsOwnLighting(); }, [this] { RequestRender(); }))
 {
     SetDeviceKind(kKindMousePad);
     SetFamilyName(QString::fromLatin1(kMousePadFamilyName));

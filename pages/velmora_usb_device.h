@@ -159,6 +159,9 @@ public:
     void RequestRender();
     // Whether the page is seen: visible, in a window neither hidden nor minimised.
     bool IsOnScreen() const { return onScreen_; }
+    // Whether a lighting thread steps the page's own effect now: the device
+    // ready, the page on screen and not lit by the effect shared across devices.
+    bool StepsOwnLighting() { return Channel().IsOpen() && !GetLightingSync() && IsOnScreen(); }
     virtual void SetLedColor(int index, LedColor color);
     virtual LedColor GetLedColor(int index) const { return preview_.GetLed(index); }
 

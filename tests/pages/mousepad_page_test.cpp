@@ -4,30 +4,18 @@
 // profile button shows on the page, and "same mode" on the mouse page carries
 // the mouse's effect to the pad.
 
-#include "app/main_wnd.h"
-#include "app/registered_messages.h"
-#include "app/ui_init.h"
 #include "devices/mousepad/mousepad_lighting.h"
+#include "pages/simulated_program.h"
 #include "pages/velmora_mouse_device.h"
 #include "pages/velmora_mouse_pad_device.h"
-#include "platform/diag_log.h"
-#include "platform/folders.h"
-#include "platform/product.h"
-#include "tools/devsim/simulator.h"
 #include "ui/controls/device_key_button.h"
 #include "ui/notify.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
-#include <QTemporaryDir>
-#include <functional>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -35,48 +23,8 @@ using devsim::Device;
 using devsim::MemoryArea;
 using devsim::Port;
 
-bool WaitFor(const std::function<bool()>& condition, int ms = 8000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
-// One user action on a lighting control of the pad's page.
-struct Action {
-    const char* control;
-    int value;          // combo index, slider value; ignored for clicks and edits
-    const char* typed;  // edits: the text typed before leaving the edit
-    size_t blockByte;   // where the pad's lighting block holds it
-    uint8_t expected;
-};
-
-class MousePadPageTest : public ::testing::Test {
+class MousePadPageTest : public SimulatedProgram<> {
 protected:
-    void SetUp() override
-    {
-        setenv("XDG_DATA_HOME", home.path().toUtf8().constData(), 1);
-        const QString bus = home.filePath("bus");
-        setenv("KESTROVA_VHID_DIR", bus.toUtf8().constData(), 1);
-        QDir(home.path()).mkdir(kLogFolderName);
-        QDir(home.path()).mkdir("bus");
-        sim = std::make_unique<devsim::CDeviceSimulator>(bus.toStdString());
-        ASSERT_TRUE(sim->Start());
-        ASSERT_TRUE(PrepareToolkit(QString::fromStdString(ResourceFolder(kSkinFolderName))));
-        ASSERT_TRUE(RegisterInstanceMessage());
-        ASSERT_TRUE(window.Create(nullptr, kProductTitle));
-    }
-    void TearDown() override
-    {
-        window.Close(IDCANCEL);
-        sim->Stop();
-    }
-
     CVelmoraMousePadDevice* Pad() { return qobject_cast<CVelmoraMousePadDevice*>(window.Pages().mousePads.value(0)); }
     CVelmoraMouseDevice* Mouse() { return qobject_cast<CVelmoraMouseDevice*>(window.Pages().mice.value(0)); }
     static bool Loaded(CVelmoraUSBDevice* page, int times = 1)
@@ -105,26 +53,6 @@ protected:
         const auto byte = sim->ReadArea(Device::MousePad, MemoryArea::Settings, at, 1);
         return byte ? byte->front() : 0xEE;
     }
-    static void Perform(CVelmoraUSBDevice* page, const Action& action)
-    {
-        QWidget* control = page->findChild<QWidget*>(QString::fromLatin1(action.control));
-        ASSERT_NE(control, nullptr) << action.control;
-        if (auto* combo = qobject_cast<QComboBox*>(control)) {
-            combo->setCurrentIndex(action.value);
-        } else if (auto* slider = qobject_cast<QSlider*>(control)) {
-            slider->setValue(action.value);
-        } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-            edit->setText(QString::fromLatin1(action.typed));
-            SendNotify(edit, QStringLiteral("killfocus"));
-        } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-            button->click();
-        }
-        ASSERT_TRUE(WaitFor([&] { return page->IsWorkerIdle(); }));
-    }
-
-    QTemporaryDir home;
-    std::unique_ptr<devsim::CDeviceSimulator> sim;
-    CMainWnd window;
 };
 
 // The simulated pad starts in its profile 0: wave, many colours, brightness 4, speed 2, direction 0.

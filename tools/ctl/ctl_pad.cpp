@@ -1,14 +1,11 @@
 #include "tools/ctl/ctl_pad.h"
 
 #include "devices/mousepad/mousepad_session.h"
-#include "profiles/json_access.h"
-#include "profiles/json_file.h"
 #include "profiles/profile_paths.h"
 #include "tools/ctl/ctl_decode.h"
 #include "tools/ctl/ctl_values.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 
 namespace {
@@ -127,22 +124,6 @@ int SendLight(CtlPad& pad, const LightInfoRecord& light)
     return kExitOk;
 }
 
-std::string PadFileProblem(const std::string& file)
-{
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error))
-        return file + ": no such file";
-    const Json::Value document = ReadJsonFile(file);
-    if (document.isNull())
-        return file + " is empty or not JSON";
-    const Json::Value& entry = ElementOf(MemberOf(document, "Device"), 0);
-    if (!entry.isObject())
-        return file + " is not a profile: it has no \"Device\" entry";
-    if (!MemberOf(entry, "LightInfo").isObject())
-        return file + " is not a mouse pad profile: its entry has no \"LightInfo\" section";
-    return {};
-}
-
 }  // namespace
 
 int RunPadSettings(const CtlOptions& options)
@@ -205,7 +186,7 @@ int RunPadExport(const CtlOptions& options, const std::string& file)
 // The file is only read: the session keeps the light in memory.
 int RunPadApply(const CtlOptions& options, const std::string& file)
 {
-    if (const std::string problem = PadFileProblem(file); !problem.empty())
+    if (const std::string problem = ProfileFileProblem(file, "mouse pad", {"LightInfo"}); !problem.empty())
         return UsageFailure(problem);
     CtlPad pad;
     if (int failed = pad.Open(options))

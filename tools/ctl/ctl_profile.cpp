@@ -1,13 +1,10 @@
 #include "tools/ctl/ctl_profile.h"
 
 #include "devices/mouse/mouse_session.h"
-#include "profiles/json_access.h"
-#include "profiles/json_file.h"
 #include "profiles/profile_paths.h"
 #include "tools/ctl/ctl_values.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 
 namespace {
@@ -165,24 +162,6 @@ bool ApplyChange(const Change& change, const CDpiMapping& dpi, MouseBlockValues&
         std::printf("  DPI stage %d = %d dpi (code %d)\n", change.stage, dpi.CodeToValue(code), code);
     }
     return true;
-}
-
-std::string FileProblem(const std::string& file)
-{
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error))
-        return file + ": no such file";
-    const Json::Value document = ReadJsonFile(file);
-    if (document.isNull())
-        return file + " is empty or not JSON";
-    const Json::Value& entry = ElementOf(MemberOf(document, "Device"), 0);
-    if (!entry.isObject())
-        return file + " is not a profile: it has no \"Device\" entry";
-    for (const char* section : {"DPIStages", "SystemStages", "ReportStages", "LightInfo"}) {
-        if (!MemberOf(entry, section).isObject())
-            return file + " is not a mouse profile: its entry has no \"" + section + "\" section";
-    }
-    return {};
 }
 
 // Stage codes the mouse's slider can't reach would be taken as other values.
@@ -352,7 +331,9 @@ int RunExport(const CtlOptions& options, const std::string& file)
 // The file is only read: the session keeps the values in memory.
 int RunApply(const CtlOptions& options, const std::string& file)
 {
-    if (const std::string problem = FileProblem(file); !problem.empty())
+    if (const std::string problem =
+            ProfileFileProblem(file, "mouse", {"DPIStages", "SystemStages", "ReportStages", "LightInfo"});
+        !problem.empty())
         return UsageFailure(problem);
     CtlMouse mouse;
     if (int failed = mouse.Open(options, true))

@@ -2,6 +2,7 @@
 // What kestrova-ctl's set and apply read from the command line, shared by
 // the mouse's commands and the mouse pad's.
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,3 +20,7 @@ std::optional<int> ParseNumber(std::string_view text, int base = 10);
 std::optional<int> ParseColour(std::string_view text);
 // The message for a colour that does not parse.
 inline constexpr const char* kColourProblem = "colour needs six hexadecimal digits, e.g. colour=FF8000";
+
+// Why `file` is not a profile of the family named `family` ("mouse", "mouse
+// pad"), whose entry holds every section of `sections`; empty when it is one.
+std::string ProfileFileProblem(const std::string& file, const char* family, std::initializer_list<const char*> sections);

@@ -147,22 +147,15 @@ int RunPadSettings(const CtlOptions& options)
 
 int RunPadSet(const CtlOptions& options, const std::vector<std::string>& assignments)
 {
-    if (assignments.empty())
-        return UsageFailure("set needs at least one NAME=VALUE (see --help)");
-    std::vector<PadChange> changes;
-    for (const std::string& assignment : assignments) {
-        std::string problem;
-        const std::optional<PadChange> change = ParsePadChange(assignment, problem);
-        if (!change)
-            return UsageFailure(problem);
-        changes.push_back(*change);
-    }
+    const std::optional<std::vector<PadChange>> changes = ParseChanges<PadChange>(assignments, ParsePadChange);
+    if (!changes)
+        return kExitUsage;
     CtlPad pad;
     if (int failed = pad.Open(options))
         return failed;
     LightInfoRecord light = pad.Session().Light();
     std::printf("device profile %u:\n", pad.Session().CurrentProfile());
-    for (const PadChange& change : changes)
+    for (const PadChange& change : *changes)
         ApplyPadChange(change, light);
     return SendLight(pad, light);
 }

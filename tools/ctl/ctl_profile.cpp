@@ -280,16 +280,9 @@ int ReportSettingsWrite(const BlockWrite& write, uint8_t profile)
 
 int RunSet(const CtlOptions& options, const std::vector<std::string>& assignments)
 {
-    if (assignments.empty())
-        return UsageFailure("set needs at least one NAME=VALUE (see --help)");
-    std::vector<Change> changes;
-    for (const std::string& assignment : assignments) {
-        std::string problem;
-        const std::optional<Change> change = ParseChange(assignment, problem);
-        if (!change)
-            return UsageFailure(problem);
-        changes.push_back(*change);
-    }
+    const std::optional<std::vector<Change>> changes = ParseChanges<Change>(assignments, ParseChange);
+    if (!changes)
+        return kExitUsage;
     CtlMouse mouse;
     if (int failed = mouse.Open(options, false))
         return failed;
@@ -298,7 +291,7 @@ int RunSet(const CtlOptions& options, const std::vector<std::string>& assignment
     MouseBlockValues values = session.Values();
     const CDpiMapping dpi = session.Dpi();
     std::printf("device profile %u:\n", mouse.Profile());
-    for (const Change& change : changes) {
+    for (const Change& change : *changes) {
         if (!ApplyChange(change, dpi, values))
             return kExitExchangeFailed;
     }

@@ -122,13 +122,6 @@ void CMousePadLighting::Generate(CLightPreview& target, int effect, uint32_t now
     }
 }
 
-void CMousePadLighting::RestartEffect()
-{
-    reactive_.ClearReactiveLevels();
-    reactive_.Ring()[0] = 1;
-    rippleCalls_ = 0;
-}
-
 void CMousePadLighting::PadWave(CLightPreview& target)
 {
     const uint8_t brightness = BrightnessOf(target.State());
@@ -169,6 +162,11 @@ void CMousePadLighting::PadSingleColorWave(CLightPreview& target, uint8_t bright
 
 void CMousePadLighting::PadRipple(CLightPreview& target, bool byPairs)
 {
+    if (restart_.exchange(false)) {
+        reactive_.ClearReactiveLevels();
+        reactive_.Ring()[0] = 1;
+        rippleCalls_ = 0;
+    }
     const LightInfoRecord& state = target.State();
     const uint8_t phase = StepPhase(state.fx != 0, kSpectrumLoop, target.Phase(), 1);
     target.SetPhase(phase);

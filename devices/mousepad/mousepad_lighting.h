@@ -9,6 +9,7 @@
 #include "devices/page/reactive_keys.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -43,8 +44,9 @@ public:
                       std::function<void()> changed = {});
     ~CMousePadLighting() override { Stop(); }
 
-    // A new effect: the ripples start dark, from their first group.
-    void RestartEffect();
+    // A new effect: the ripples start dark, from their first group. Callable
+    // from any thread: the lighting thread starts them so at its next ripple step.
+    void RestartEffect() { restart_ = true; }
 
     void PadWave() { PadWave(Preview()); }
     void PadRipple() { PadRipple(Preview(), false); }
@@ -64,6 +66,7 @@ private:
     // Every LED (or, by pairs, every group) a colour of its own.
     void PadRipple(CLightPreview& target, bool byPairs);
 
-    CReactiveKeys& reactive_;
+    CReactiveKeys& reactive_;  // the ripple groups' levels and ring (lighting thread only)
     uint32_t rippleCalls_ = 0;  // the ripples step their ring every second call
+    std::atomic<bool> restart_{false};
 };

@@ -1,46 +1,23 @@
 // The device list against the simulator: arrivals and departures reach the
 // main window from its discovery thread, as they do in the program.
 
-#include "app/main_wnd.h"
-#include "app/registered_messages.h"
-#include "app/ui_init.h"
-#include "pages/velmora_mouse_device.h"
-#include "platform/diag_log.h"
-#include "platform/folders.h"
-#include "platform/product.h"
 #include "devices/mouse/mouse_lighting.h"
 #include "devices/mouse/mouse_memory_map.h"
-#include "tools/devsim/simulator.h"
+#include "pages/simulated_program.h"
+#include "pages/velmora_mouse_device.h"
 #include "ui/controls/device_key_button.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
-#include <gtest/gtest.h>
 
 namespace {
 
 using devsim::Device;
 using devsim::Port;
-
-// Runs the event loop until the condition holds or the time is up.
-bool WaitFor(const std::function<bool()>& condition, int ms = 6000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 // Counts the paint events of the widgets it watches.
 class PaintCounter : public QObject {
@@ -61,27 +38,8 @@ protected:
     }
 };
 
-class DeviceListTest : public ::testing::Test {
+class DeviceListTest : public SimulatedProgram<> {
 protected:
-    void SetUp() override
-    {
-        setenv("XDG_DATA_HOME", home.path().toUtf8().constData(), 1);
-        const QString bus = home.filePath("bus");
-        setenv("KESTROVA_VHID_DIR", bus.toUtf8().constData(), 1);
-        QDir(home.path()).mkdir(kLogFolderName);
-        QDir(home.path()).mkdir("bus");
-        sim = std::make_unique<devsim::CDeviceSimulator>(bus.toStdString());
-        ASSERT_TRUE(sim->Start());
-        ASSERT_TRUE(PrepareToolkit(QString::fromStdString(ResourceFolder(kSkinFolderName))));
-        ASSERT_TRUE(RegisterInstanceMessage());
-        ASSERT_TRUE(window.Create(nullptr, kProductTitle));
-    }
-    void TearDown() override
-    {
-        window.Close(IDCANCEL);
-        sim->Stop();
-    }
-
     CDeviceList& List() { return window.DeviceList(); }
     CVelmoraUSBDevice* MousePage() { return window.Pages().mice.value(0); }
     CDeviceOptionUI* EntryOf(CVelmoraUSBDevice* page) { return List().EntryOf(page); }
@@ -131,10 +89,6 @@ protected:
         ASSERT_NE(button, nullptr) << name;
         button->click();
     }
-
-    QTemporaryDir home;
-    std::unique_ptr<devsim::CDeviceSimulator> sim;
-    CMainWnd window;
 };
 
 }  // namespace

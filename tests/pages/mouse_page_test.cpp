@@ -5,34 +5,22 @@
 // First: it names a parameter "slots", which Qt's headers make a keyword.
 #include "protocol/simulated_mouse.h"
 
-#include "app/main_wnd.h"
 #include "app/message_box_answer.h"
-#include "app/registered_messages.h"
-#include "app/ui_init.h"
 #include "devices/mouse/mouse_memory_map.h"
 #include "features/macro_device.h"
+#include "pages/simulated_program.h"
 #include "pages/velmora_mouse_device.h"
-#include "platform/diag_log.h"
-#include "platform/folders.h"
-#include "platform/product.h"
 #include "profiles/profile_paths.h"
-#include "tools/devsim/simulator.h"
 #include "ui/notify.h"
 #include "ui/resource_manager.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTableWidget>
-#include <QTemporaryDir>
-#include <functional>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -40,49 +28,13 @@ using devsim::Device;
 using devsim::MemoryArea;
 using devsim::Port;
 
-bool WaitFor(const std::function<bool()>& condition, int ms = 8000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
-// One user action on a control of the page.
-struct Action {
-    const char* control;
-    int value;           // combo index, slider value; ignored for clicks and edits
-    const char* typed;   // edits: the text typed before leaving the edit
-    size_t blockByte;    // where the settings block holds it
-    uint8_t expected;
-};
-
-class MousePageTest : public ::testing::TestWithParam<MouseConnection> {
+class MousePageTest : public SimulatedProgram<::testing::TestWithParam<MouseConnection>> {
 protected:
-    void SetUp() override
+    void PlugBeforeStart() override
     {
-        setenv("XDG_DATA_HOME", home.path().toUtf8().constData(), 1);
-        const QString bus = home.filePath("bus");
-        setenv("KESTROVA_VHID_DIR", bus.toUtf8().constData(), 1);
-        QDir(home.path()).mkdir(kLogFolderName);
-        QDir(home.path()).mkdir("bus");
-        sim = std::make_unique<devsim::CDeviceSimulator>(bus.toStdString());
-        ASSERT_TRUE(sim->Start());
         if (GetParam().receiver) {
             ASSERT_TRUE(sim->Plug(Port::MouseReceiver));
         }
-        ASSERT_TRUE(PrepareToolkit(QString::fromStdString(ResourceFolder(kSkinFolderName))));
-        ASSERT_TRUE(RegisterInstanceMessage());
-        ASSERT_TRUE(window.Create(nullptr, kProductTitle));
-    }
-    void TearDown() override
-    {
-        window.Close(IDCANCEL);
-        sim->Stop();
     }
 
     Port MousePort() const { return GetParam().receiver ? Port::MouseReceiver : Port::MouseCable; }
@@ -122,23 +74,7 @@ protected:
         const auto byte = sim->ReadArea(Device::Mouse, MemoryArea::Settings, start + at, 1);
         return byte ? byte->front() : 0xEE;
     }
-    void Perform(const Action& action)
-    {
-        const QString name = QString::fromLatin1(action.control);
-        QWidget* control = Page()->findChild<QWidget*>(name);
-        ASSERT_NE(control, nullptr) << action.control;
-        if (auto* combo = qobject_cast<QComboBox*>(control)) {
-            combo->setCurrentIndex(action.value);
-        } else if (auto* slider = qobject_cast<QSlider*>(control)) {
-            slider->setValue(action.value);
-        } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-            edit->setText(QString::fromLatin1(action.typed));
-            SendNotify(edit, QStringLiteral("killfocus"));
-        } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-            button->click();
-        }
-        ASSERT_TRUE(WaitFor([&] { return Page()->IsWorkerIdle(); }));
-    }
+    void Perform(const Action& action) { ::Perform(Page(), action); }
 
     // The mouse family's macro list, as the page reads it.
     static CMacroLibrary MouseMacros()
@@ -153,10 +89,6 @@ protected:
         Page()->Profile().WriteKeyList(keys);
         Page()->SaveProfile();
     }
-
-    QTemporaryDir home;
-    std::unique_ptr<devsim::CDeviceSimulator> sim;
-    CMainWnd window;
 };
 
 constexpr size_t StageByte(size_t stage, size_t field)

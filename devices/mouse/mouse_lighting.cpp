@@ -71,7 +71,8 @@ bool CMouseLighting::BuiltInAnimates(int effect) const
     case kEffectBlink:
         return true;
     case kEffectReactive:
-        return std::any_of(reactiveStage_.begin(), reactiveStage_.end(), [](uint8_t stage) { return stage != 0; });
+        return reactiveStart_ ||
+               std::any_of(reactiveStage_.begin(), reactiveStage_.end(), [](uint8_t stage) { return stage != 0; });
     default:
         return false;
     }
@@ -135,6 +136,7 @@ void CMouseLighting::PreviewWave(CLightPreview& target)
 
 void CMouseLighting::PreviewRipple(CLightPreview& target)
 {
+    TakeRestart();
     const uint8_t phase = StepPhase(true, kSpectrumLoop, target.Phase(), 8);
     target.SetPhase(phase);
     reactive_.MarkPressedKeys();
@@ -152,6 +154,8 @@ void CMouseLighting::PreviewRipple(CLightPreview& target)
 
 void CMouseLighting::PreviewReactive(CLightPreview& target)
 {
+    if (reactiveStart_.exchange(false))
+        LightEveryLed(reactiveSeed_);
     const LightInfoRecord& state = target.State();
     for (size_t led = 0; led < kMouseLedCount; ++led) {
         uint8_t& level = reactiveLevel_[led];
@@ -171,17 +175,25 @@ void CMouseLighting::PreviewReactive(CLightPreview& target)
 
 void CMouseLighting::StartReactive(uint32_t seed)
 {
+    reactiveSeed_ = seed;
+    reactiveStart_ = true;
+    Wake();
+}
+
+void CMouseLighting::LightEveryLed(uint32_t seed)
+{
     std::minstd_rand random(seed);
     for (size_t led = 0; led < kMouseLedCount; ++led) {
         reactiveStage_[led] = 1;
         reactiveLevel_[led] = kFullLevel;
         reactiveColor_[led] = static_cast<uint8_t>(random() % kSpectrumLoop);
     }
-    Wake();
 }
 
-void CMouseLighting::RestartEffect()
+void CMouseLighting::TakeRestart()
 {
+    if (!restart_.exchange(false))
+        return;
     reactive_.ClearReactiveLevels();
     reactive_.Ring()[0] = 1;
 }

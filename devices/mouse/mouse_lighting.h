@@ -7,6 +7,7 @@
 #include "devices/page/reactive_keys.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -38,8 +39,10 @@ public:
                    std::function<void()> changed = {});
     ~CMouseLighting() override { Stop(); }
 
+    // Both are asked from the UI thread and done on the lighting thread at
+    // its next step, so the ring and the levels have one writer.
     // A new effect: the reactive levels start dark and the ring's first entry is marked.
-    void RestartEffect();
+    void RestartEffect() { restart_ = true; }
     // Every LED lights up at full level in a random colour (a key press in
     // effect 9); the thread is woken to play it.
     void StartReactive(uint32_t seed);
@@ -60,7 +63,13 @@ private:
     void PreviewRipple(CLightPreview& target);
     void PreviewReactive(CLightPreview& target);
 
+    void TakeRestart();
+    void LightEveryLed(uint32_t seed);
+
     CReactiveKeys& reactive_;
+    std::atomic<bool> restart_{false};
+    std::atomic<bool> reactiveStart_{false};
+    std::atomic<uint32_t> reactiveSeed_{0};
 
     // Per LED: 0 idle, 1 rising, 2 falling; its level and colour index.
     std::array<uint8_t, kMouseLedCount> reactiveStage_{};

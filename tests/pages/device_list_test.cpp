@@ -272,7 +272,7 @@ TEST_F(DeviceListTest, AStillLightAndAnUnchangedBatteryAskForNoRepaint)
     EXPECT_EQ(paints.count, 0);
 
     // A change is painted at once.
-    sim->SetBattery(Device::Mouse, 35, kCharging);
+    sim->SetBattery(Device::Mouse, 35, devsim::kCharging);
     EntryOf(page)->ReadBatteryIn(0);
     EXPECT_TRUE(WaitFor([&] { return EntryOf(page)->Power()->LevelText() == "35%"; }));
 }

@@ -129,6 +129,9 @@ TEST_F(MainWndTest, OtherMenuItemsDoNotEndTheProgram)
 TEST_F(MainWndTest, SecondStartRestoresAMinimisedWindowToItsFormerSize)
 {
     ASSERT_TRUE(RunEventsUntil([&] { return Shown(); }));
+    // The start-up fitting sizes the window once, a while after it was made:
+    // on a loaded machine it came between the maximising and the check.
+    ASSERT_TRUE(RunEventsFor(2 * static_cast<int>(CMainWnd::kStartupDelay.count())));
     window.showMaximized();
     window.showMinimized();
     BroadcastWindowMessage(UWM_INSTANCE_MSG, 0, 1);

@@ -39,7 +39,7 @@ protected:
     void PlugPad()
     {
         ASSERT_TRUE(sim->Plug(Port::MousePad));
-        ASSERT_TRUE(WaitFor([&] { return Loaded(Pad()); }));
+        ASSERT_TRUE(RunEventsUntil([&] { return Loaded(Pad()); }));
     }
     template <class T>
     static T* Control(CVelmoraUSBDevice* page, const char* name)
@@ -80,14 +80,14 @@ TEST_F(MousePadPageTest, ThePictureShowsTheFifteenRimLightsRunningTheEffect)
     EXPECT_EQ(pad->Preview().State().selectItem, kPadEffectWave);
     EXPECT_EQ(Control<QComboBox>(pad, "light_combo_modeSelect")->count(), int{kPadFirstCustomEffect});
 
-    ASSERT_TRUE(WaitFor([&] { return pad->IsOnScreen(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return pad->IsOnScreen(); }));
     CDeviceKeyButtonUI* light = pad->LightControls().at(3);
     const QRgb first = light->GetLightColor();
-    EXPECT_TRUE(WaitFor([&] { return light->GetLightColor() != first; })) << "the wave runs round the rim";
+    EXPECT_TRUE(RunEventsUntil([&] { return light->GetLightColor() != first; })) << "the wave runs round the rim";
 
     Perform(pad, {"light_combo_modeSelect", kPadEffectStatic, "", kPadBlockEffect, 0});
     EXPECT_FALSE(Control<QWidget>(pad, "deng_speed_layout")->isEnabled()) << "a still effect has no speed";
-    EXPECT_TRUE(WaitFor([&] {
+    EXPECT_TRUE(RunEventsUntil([&] {
         return LedRgb(pad->Preview().GetLed(3)) == Rgb{0, 255, 180} && light->GetLightColor() == qRgb(0, 255, 180);
     })) << "static: every light in the pad's colour";
 }
@@ -104,9 +104,9 @@ TEST_F(MousePadPageTest, EveryLightingControlReachesThePadAndComesBackAfterReplu
 
     const int loads = Pad()->LoadCount();
     sim->Unplug(Port::MousePad);
-    ASSERT_TRUE(WaitFor([&] { return !Shows(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return !Shows(); }));
     ASSERT_TRUE(sim->Plug(Port::MousePad));
-    ASSERT_TRUE(WaitFor([&] { return Loaded(Pad(), loads + 1); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return Loaded(Pad(), loads + 1); }));
     EXPECT_EQ(Control<QComboBox>(Pad(), "light_combo_modeSelect")->currentIndex(), kPadEffectRipplePairs);
     EXPECT_EQ(Control<QSlider>(Pad(), "deng_light_slider")->value(), 1);
     EXPECT_EQ(Control<QSlider>(Pad(), "deng_speed_slider")->value(), 0);
@@ -119,7 +119,7 @@ TEST_F(MousePadPageTest, ThePadsOwnProfileButtonShowsOnThePage)
 {
     PlugPad();
     ASSERT_TRUE(sim->PressProfileButton(Device::MousePad, 2));
-    ASSERT_TRUE(WaitFor([&] { return Pad()->SyncRefreshCount() == 1 && Pad()->IsWorkerIdle(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return Pad()->SyncRefreshCount() == 1 && Pad()->IsWorkerIdle(); }));
     EXPECT_EQ(Pad()->Preview().State().selectItem, kPadEffectRipple) << "profile 2, read from offset 50";
     EXPECT_EQ(Control<QComboBox>(Pad(), "light_combo_modeSelect")->currentIndex(), kPadEffectRipple);
     EXPECT_TRUE(Control<QLabel>(Pad(), "mousepad_info_text")->text().contains("2"));
@@ -129,14 +129,14 @@ TEST_F(MousePadPageTest, SameModeOnTheMousePageCarriesTheMousesEffectToThePad)
 {
     PlugPad();
     ASSERT_TRUE(sim->Plug(Port::MouseCable));
-    ASSERT_TRUE(WaitFor([&] { return Loaded(Mouse()); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return Loaded(Mouse()); }));
     window.DeviceList().EntryOf(Mouse())->SelectButton()->click();
     ASSERT_EQ(window.CurrentPage(), Mouse());
 
     Perform(Mouse(), {"light_combo_modeSelect", 1, "", 0, 0});  // the mouse's breathing
     Perform(Mouse(), {"deng_edit_B", 0, "77", 0, 0});
     SendNotify(Control<QWidget>(Mouse(), "deng_same_mode"), QStringLiteral("click"), 0);
-    ASSERT_TRUE(WaitFor([&] { return Pad()->IsWorkerIdle() && Mouse()->IsWorkerIdle(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return Pad()->IsWorkerIdle() && Mouse()->IsWorkerIdle(); }));
 
     constexpr uint8_t kPadBreathing = kPadEffectBreathing;
     EXPECT_EQ(PadByte(kPadBlockEffect), kPadBreathing);

@@ -9,6 +9,7 @@
 #include "platform/folders.h"
 #include "pages/velmora_usb_device.h"
 #include "platform/product.h"
+#include "qt_waits.h"
 #include "tools/devsim/simulator.h"
 #include "ui/notify.h"
 
@@ -16,26 +17,12 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
-
-// Runs the event loop until the condition holds or the time is up.
-inline bool WaitFor(const std::function<bool()>& condition, int ms = 8000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 // One user action on a control of a device page.
 struct Action {
@@ -61,7 +48,7 @@ inline void Perform(CVelmoraUSBDevice* page, const Action& action)
     } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
         button->click();
     }
-    ASSERT_TRUE(WaitFor([&] { return page->IsWorkerIdle(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return page->IsWorkerIdle(); }));
 }
 
 // `Base`: ::testing::Test, or ::testing::TestWithParam<...> for a parameterised test.

@@ -75,6 +75,8 @@ public:
 
     // The keep-alive interval for a device that sleeps after `minutes`.
     static int KeepAliveMs(int minutes);
+    // The interval the keep-alive is armed with; 0 while it is not.
+    int KeepAliveArmedMs() const { return keepAliveTimer_.isActive() ? keepAliveTimer_.interval() : 0; }
 
 signals:
     void Clicked(int index);

@@ -345,9 +345,12 @@ void CMainWnd::SwapMaxRestoreButtons()
 void CMainWnd::changeEvent(QEvent* event)
 {
     bool handled = false;
-    if (event->type() == QEvent::WindowStateChange)
+    if (event->type() == QEvent::WindowStateChange) {
         SwapMaxRestoreButtons();
-    else if (event->type() == QEvent::ActivationChange)
+        // Back from the task bar, where closing put it on a desktop without a tray.
+        if (isVisible() && !isMinimized())
+            SetPagesHidden(0);
+    } else if (event->type() == QEvent::ActivationChange)
         HandleMessage(WM_ACTIVATE, isActiveWindow() ? 1 : 0, 0, handled);
     WindowImplBase::changeEvent(event);
 }

@@ -82,6 +82,11 @@ public:
     void FollowSleep(const QDBusConnection& bus) { sleepWatch_.Start(bus); }
     // Whether the key and macro write to the current page is still to come.
     bool IsKeyWritePending() const { return keyWriteTimer_.isActive(); }
+    // How long the game-event lighting still lasts; 0 when none is lit.
+    std::chrono::milliseconds GameEventLeft() const
+    {
+        return std::chrono::milliseconds(gameEventTimer_.isActive() ? gameEventTimer_.remainingTime() : 0);
+    }
     int GetLightingControl() const { return lightingControl_; }
     int GetWindowActive() const { return windowActive_; }
     CDevicePages& Pages() { return pages_; }

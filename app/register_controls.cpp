@@ -1,6 +1,7 @@
 #include "app/register_controls.h"
 
 #include "pages/velmora_mouse_device.h"
+#include "pages/velmora_mouse_pad_device.h"
 #include "panels/device_profile_ui.h"
 #include "panels/key_set_control_ui.h"
 #include "panels/light_control_ui.h"
@@ -35,4 +36,5 @@ void RegisterCustomControls()
     factory.RegistControl(QStringLiteral("CDeviceProfileUI"), CreateControlOf<CDeviceProfileUI>);
     factory.RegistControl(QStringLiteral("CShootControlUI"), CreateControlOf<CShootControlUI>);
     factory.RegistControl(QStringLiteral("CVelmoraMouseDevice"), CreateControlOf<CVelmoraMouseDevice>);
+    factory.RegistControl(QStringLiteral("CVelmoraMousePadDevice"), CreateControlOf<CVelmoraMousePadDevice>);
 }

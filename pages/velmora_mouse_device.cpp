@@ -3,7 +3,6 @@
 #include "devices/page/function_panel.h"
 #include "features/macro_device.h"
 #include "platform/diag_log.h"
-#include "profiles/profile_list.h"
 #include "profiles/profile_paths.h"
 #include "ui/controls/device_key_button.h"
 #include "ui/controls/select_panel.h"
@@ -38,8 +37,7 @@ CVelmoraMouseDevice::CVelmoraMouseDevice(QWidget* parent, std::unique_ptr<CMouse
     : CVelmoraUSBDevice(parent, &session->Connection()),
       session_(std::move(session)),
       lighting_(std::make_unique<CMouseLighting>(
-          Preview(), Reactive(), [this] { return Channel().IsOpen() && !GetLightingSync() && IsOnScreen(); },
-          [this] { RequestRender(); }))
+          Preview(), Reactive(), [this] { return StepsOwnLighting(); }, [this] { RequestRender(); }))
 {
     SetDeviceKind(kKindMouseCable);
     SetFamilyName(QString::fromLatin1(kMouseFamilyName));
@@ -203,19 +201,8 @@ void CVelmoraMouseDevice::ShowInfo()
 
 void CVelmoraMouseDevice::SetProfilePaths()
 {
-    const std::string folder = GetProfileDirectory(kMouseFamilyName);
-    // The profile panel's list knows the current profile, also one chosen for
-    // the program in front; without the panel the stored choice holds.
-    CProfileList stored;
-    CProfileList& list = Profiles().GetCurrentIndex() >= 0 ? Profiles() : stored;
-    if (&list == &stored) {
-        stored.SetDeviceKind(GetDeviceKind());
-        stored.SetPaths(folder, DefaultProfilePath(kMouseFamilyName));
-        stored.InitProfiles();
-    }
-    session_->SetProfilePaths(list.GetCurrentProfilePath(), DefaultProfilePath(kMouseFamilyName),
-                              folder + GetLightPanelName().toStdString() + ".config");
-    session_->SetKeyPositionsPath(folder + kKeyPositionsFileName);
+    session_->SetProfilePaths(CurrentProfilePath(), DefaultProfilePath(kMouseFamilyName), LightConfigPath());
+    session_->SetKeyPositionsPath(KeyPositionsPath(kMouseFamilyName));
 }
 
 int CVelmoraMouseDevice::LoadPageProfile()

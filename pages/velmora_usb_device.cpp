@@ -5,6 +5,7 @@
 #include "devices/page/function_panel.h"
 #include "pages/feature_panel.h"
 #include "platform/trace.h"
+#include "profiles/profile_paths.h"
 #include "ui/controls/device_key_button.h"
 
 #include <QDateTime>
@@ -350,6 +351,23 @@ void CVelmoraUSBDevice::RunOnDevice(std::function<int()> exchange, std::function
         if (page && done)
             done(result);
     });
+}
+
+std::string CVelmoraUSBDevice::CurrentProfilePath()
+{
+    if (profiles_.GetCurrentIndex() >= 0)
+        return profiles_.GetCurrentProfilePath();
+    const std::string family = familyName_.toStdString();
+    CProfileList stored;
+    stored.SetDeviceKind(GetDeviceKind());
+    stored.SetPaths(GetProfileDirectory(family), DefaultProfilePath(family));
+    stored.InitProfiles();
+    return stored.GetCurrentProfilePath();
+}
+
+std::string CVelmoraUSBDevice::LightConfigPath() const
+{
+    return GetProfileDirectory(familyName_.toStdString()) + lightPanelName_.toStdString() + ".config";
 }
 
 std::optional<uint16_t> CVelmoraUSBDevice::FirmwareVersion()

@@ -159,6 +159,9 @@ public:
     void RequestRender();
     // Whether the page is seen: visible, in a window neither hidden nor minimised.
     bool IsOnScreen() const { return onScreen_; }
+    // Whether a lighting thread steps the page's own effect now: the device
+    // ready, the page on screen and not lit by the effect shared across devices.
+    bool StepsOwnLighting() { return Channel().IsOpen() && !GetLightingSync() && IsOnScreen(); }
     virtual void SetLedColor(int index, LedColor color);
     virtual LedColor GetLedColor(int index) const { return preview_.GetLed(index); }
 
@@ -211,6 +214,11 @@ public:
     // The family's profiles. The profile panel shows and changes the list; the
     // page loads the current one (GetCurrentProfilePath) on ReloadProfile.
     CProfileList& Profiles() { return profiles_; }
+    // The family's current profile file: the profile panel's choice (also one
+    // made for the program in front), or without the panel the stored one.
+    std::string CurrentProfilePath();
+    // The family's light configuration: its profile folder, the light panel name, ".config".
+    std::string LightConfigPath() const;
 
     // Identity and set-up.
     int GetDeviceKind() const { return kind_; }

@@ -286,6 +286,14 @@ bool IsWindowHandle(WindowHandle window)
     return OpenEntry(registry, window) != nullptr;
 }
 
+int WaitingSends(WindowHandle window)
+{
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    auto it = registry.endpoints.find(window);
+    return it == registry.endpoints.end() ? 0 : static_cast<int>(it->pending.size());
+}
+
 void EndWindowMessages()
 {
     Registry& registry = TheRegistry();

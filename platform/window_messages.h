@@ -102,6 +102,9 @@ int BroadcastWindowMessageData(UINT message, WPARAM wParam, std::uintptr_t dwDat
                                const QByteArray& bytes);
 
 bool IsWindowHandle(WindowHandle window);  // exists and is not closed
+// Sends waiting for the window's thread to handle them: a test waits for one
+// before it releases it.
+int WaitingSends(WindowHandle window);
 
 // Called when the UI loop has ended (connected to QCoreApplication::aboutToQuit
 // by the first endpoint): every waiting send returns, later sends return 0.

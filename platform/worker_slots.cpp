@@ -60,6 +60,11 @@ std::vector<CWorkerSlots::EndResult> CWorkerSlots::StopAll(std::chrono::millisec
     return results;
 }
 
+void CWorkerSlots::OnOverrun(std::function<void(int slot)> observer)
+{
+    onOverrun_ = std::move(observer);
+}
+
 CWorkerSlots::EndResult CWorkerSlots::Join(int index, std::chrono::milliseconds bound)
 {
     Slot& s = *slots_[index];
@@ -70,6 +75,8 @@ CWorkerSlots::EndResult CWorkerSlots::Join(int index, std::chrono::milliseconds 
         TraceF("worker %d did not end within %lld ms; waiting for it", index,
                static_cast<long long>(bound.count()));
         result = EndResult::Overran;
+        if (onOverrun_)
+            onOverrun_(index);
     }
     s.thread.join();
     return result;

@@ -33,6 +33,9 @@ public:
     // Signals every slot, then waits for each started worker. Returns, per
     // slot, how it ended; slots stay reusable afterwards.
     std::vector<EndResult> StopAll(std::chrono::milliseconds bound = kDefaultBound);
+    // Called on the stopping thread when a worker has overrun the bound, before
+    // it is waited for (a test lets its worker end from here).
+    void OnOverrun(std::function<void(int slot)> observer);
 
     static constexpr std::chrono::milliseconds kDefaultBound{1000};
 
@@ -40,4 +43,5 @@ private:
     struct Slot;
     EndResult Join(int index, std::chrono::milliseconds bound);
     std::vector<std::unique_ptr<Slot>> slots_;
+    std::function<void(int slot)> onOverrun_;
 };

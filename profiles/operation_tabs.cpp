@@ -18,7 +18,16 @@ constexpr std::array<OperationTab, kOperationTabCount> kTabs{{
     {9, "otherset_Op_tab"},
 }};
 
-enum TabNumber { kKeys = 2, kMacros = 3, kSystem = 4, kCursor = 5, kVoice = 6, kMagic = 7, kVirtual = 8 };
+enum TabNumber {
+    kKeys = 2,
+    kMacros = 3,
+    kSystem = 4,
+    kCursor = 5,
+    kVoice = 6,
+    kMagic = 7,
+    kVirtual = 8,
+    kOtherSettings = 9,
+};
 
 struct KindTabs {
     int kind;
@@ -27,9 +36,10 @@ struct KindTabs {
 };
 
 // Kinds 2 and 6 (the mouse) and any kind not listed take the layout's tabs.
+// The mouse pad's page holds its lighting only: no other tab leads anywhere.
 const KindTabs kKindTabs[] = {
     {1, {kCursor}, {}},
-    {3, {kCursor, kMacros, kSystem, kKeys}, {}},
+    {3, {kCursor, kMacros, kSystem, kKeys, kOtherSettings}, {}},
     {4, {kCursor, kMacros, kKeys}, {}},
     {5, {kCursor, kMacros, kSystem, kKeys}, {}},
     {7, {kCursor, kMacros, kSystem, kKeys}, {kVoice, kMagic, kVirtual}},

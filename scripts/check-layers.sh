@@ -4,6 +4,7 @@
 # folders below it. The order, bottom to top, is KESTROVA_LAYERS of the top
 # CMakeLists.txt; the project's other folders (tools, tests, ...) lie above
 # them all. Names every file and line that includes upward; exits 1 then.
+# The simulator (tools/devsim) must not include the program's protocol tables.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -48,4 +49,12 @@ awk -v layers="${layers[*]}" -v above="$above" '
   }
   END { exit upward }
 ' "${sources[@]}" || failed=1
+
+# The simulator is the independent side of the protocol: it keeps its own
+# tables (tools/devsim/device_protocol.h and its device files) and never
+# includes the program's.
+if grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"(transport/command_frame\.h|transport/device_memory\.h|devices/)' tools/devsim; then
+  echo "tools/devsim: includes the program's protocol tables instead of its own"
+  failed=1
+fi
 exit "$failed"

@@ -181,6 +181,12 @@ bool CHidDevice::IsOpen() const
     return d->open.handle != nullptr;
 }
 
+int CHidDevice::ActiveOperations() const
+{
+    std::lock_guard<std::mutex> guard(d->lock);
+    return d->activeOperations;
+}
+
 int CHidDevice::Read(uint8_t* buffer, uint32_t length, uint32_t* bytesRead, int timeoutMs)
 {
     return ReadInput(buffer, length, bytesRead, timeoutMs) == HidReadOutcome::kReport ? 1 : 0;

@@ -80,6 +80,8 @@ public:
     bool Open(const char* path, bool read, bool write, bool overlapped, bool exclusive);
     void Close();
     bool IsOpen() const;
+    // Reads and writes under way: a test waits for a blocked one before it interrupts it.
+    int ActiveOperations() const;
 
     // One report each; timeoutMs -1 waits without limit. bytesRead/bytesWritten
     // may be null; when given they are 0 first and the transferred count after.

@@ -289,6 +289,23 @@ std::string HidrawNodeOf(const std::string& path)
     return std::string(kHidrawDeviceDirectory) + "/" + node;
 }
 
+std::unique_ptr<HidBackendHandle> HidrawInterfaceOn(int fd, const HidAccess& access, HidInterfaceInfo info)
+{
+    auto collections = ParseReportDescriptor(info.reportDescriptor.data(), info.reportDescriptor.size());
+    const size_t index = info.collectionIndex < 0 ? 0 : static_cast<size_t>(info.collectionIndex);
+    if (!collections || index >= collections->size()) {
+        ::close(fd);
+        return nullptr;
+    }
+    HidPreparsedData& chosen = (*collections)[index];
+    info.usagePage = chosen.UsagePage();
+    info.usage = chosen.Usage();
+    for (HidReportKind kind : {HidP_Input, HidP_Output, HidP_Feature})
+        info.reportByteLength[kind] = chosen.ReportByteLength(kind);
+    info.collectionIndex = static_cast<int>(index);
+    return std::make_unique<HidrawInterface>(fd, access, std::move(info), std::move(chosen));
+}
+
 std::unique_ptr<HidBackendHandle> OpenHidraw(const std::string& path, const HidAccess& access)
 {
     const std::string nodePath = HidrawNodeOf(path);
@@ -299,29 +316,21 @@ std::unique_ptr<HidBackendHandle> OpenHidraw(const std::string& path, const HidA
     if (fd < 0)
         return nullptr;
     hidraw_devinfo device{};
-    HidInterfaceInfo info;
-    info.reportDescriptor = ReadDescriptor(fd);
-    auto collections = ParseReportDescriptor(info.reportDescriptor.data(), info.reportDescriptor.size());
-    const uint16_t collection = ParseCollectionNumber(path.c_str());
-    const size_t index = collection == 0 ? 0 : collection - 1u;
     // The node number may belong to another device since the path was listed.
     if (::ioctl(fd, HIDIOCGRAWINFO, &device) < 0 || static_cast<uint16_t>(device.vendor) != ParseVid(path.c_str()) ||
-        static_cast<uint16_t>(device.product) != ParsePid(path.c_str()) || !collections ||
-        index >= collections->size()) {
+        static_cast<uint16_t>(device.product) != ParsePid(path.c_str())) {
         ::close(fd);
         return nullptr;
     }
-    HidPreparsedData& chosen = (*collections)[index];
+    HidInterfaceInfo info;
+    info.reportDescriptor = ReadDescriptor(fd);
+    const uint16_t collection = ParseCollectionNumber(path.c_str());
+    info.collectionIndex = collection == 0 ? 0 : collection - 1;
     info.lockPath = RuntimeLockPath("kestrova-" + node + ".lock");
     info.attributes.vendorId = static_cast<uint16_t>(device.vendor);
     info.attributes.productId = static_cast<uint16_t>(device.product);
     std::error_code error;
     info.attributes.versionNumber =
         ReadVersion(fs::canonical(fs::path(kHidrawClassRoot) / node / "device", error));
-    info.usagePage = chosen.UsagePage();
-    info.usage = chosen.Usage();
-    for (HidReportKind kind : {HidP_Input, HidP_Output, HidP_Feature})
-        info.reportByteLength[kind] = chosen.ReportByteLength(kind);
-    info.collectionIndex = static_cast<int>(index);
-    return std::make_unique<HidrawInterface>(fd, access, std::move(info), std::move(chosen));
+    return HidrawInterfaceOn(fd, access, std::move(info));
 }

@@ -1,30 +1,7 @@
 #include "devices/mouse/mouse_device_core.h"
 
+#include "devices/page/config_session.h"
 #include "transport/device_table.h"
-
-namespace {
-
-// BeginConfig, the exchange, EndConfig; through the receiver each step only
-// after a link check. The first failure ends it with its result.
-template <typename Exchange>
-int ConfigSession(CCommandChannel& channel, Exchange exchange)
-{
-    if (!channel.CheckLink())
-        return kResultNoReply;
-    int result = channel.BeginConfig();
-    if (result != kResultSuccess)
-        return result;
-    if (!channel.CheckLink())
-        return kResultNoReply;
-    result = exchange();
-    if (result != kResultSuccess)
-        return result;
-    if (!channel.CheckLink())
-        return kResultNoReply;
-    return channel.EndConfig();
-}
-
-}  // namespace
 
 MouseBlockValues ProfileBlockValues(CMouseProfiledata& profile)
 {

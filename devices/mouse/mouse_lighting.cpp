@@ -2,10 +2,7 @@
 
 #include "devices/mouse/mouse_memory_map.h"
 
-#include "platform/trace.h"
-
 #include <algorithm>
-#include <chrono>
 #include <random>
 
 namespace {
@@ -30,12 +27,6 @@ constexpr uint8_t kRippleColorStep = 15;
 constexpr uint8_t kReactiveStep = 15;
 constexpr uint8_t kFullLevel = 255;
 
-uint32_t SteadyMs()
-{
-    using namespace std::chrono;
-    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
 Rgb SpectrumAt(int index)
 {
     return Spectrum()[static_cast<size_t>(index % kSpectrumSize)];
@@ -58,60 +49,13 @@ int EffectInterval(int effect, int speed)
 
 CMouseLighting::CMouseLighting(CLightPreview& preview, CReactiveKeys& reactive, std::function<bool()> shouldStep,
                                std::function<void()> changed)
-    : preview_(preview), reactive_(reactive), shouldStep_(std::move(shouldStep)), changed_(std::move(changed))
+    : CDeviceLighting(preview, kMouseLedCount, std::move(shouldStep), std::move(changed)), reactive_(reactive)
 {
-    player_.SetLightCount(kMouseLedCount);
 }
 
-void CMouseLighting::Start()
+bool CMouseLighting::PlaysCustomSteps(int effect) const
 {
-    Stop();
-    stop_.Reset();
-    thread_ = std::thread([this] { Run(); });
-}
-
-void CMouseLighting::Stop()
-{
-    if (!thread_.joinable())
-        return;
-    stop_.Set();
-    thread_.join();
-}
-
-void CMouseLighting::Run()
-{
-    bool stopped = false;
-    while (!stopped) {
-        if (!shouldStep_()) {
-            stopped = stop_.WaitOrWake();
-            continue;
-        }
-        const uint32_t before = preview_.Changes();
-        StepEffect(SteadyMs());
-        if (preview_.Changes() != before && changed_)
-            changed_();
-        stopped = Animates() ? stop_.WaitOrWake(std::chrono::milliseconds(StepIntervalMs(SteadyMs())))
-                             : stop_.WaitOrWake();
-    }
-    Trace("MS灯光线程设定退出");
-}
-
-void CMouseLighting::StepEffect(uint32_t nowMs)
-{
-    const int effect = preview_.State().selectItem;
-    if (effect >= kMouseFirstCustomEffect)
-        PlayCustomEffect(nowMs);
-    else
-        Generate(preview_, effect, nowMs);
-}
-
-bool CMouseLighting::Animates()
-{
-    const int effect = preview_.State().selectItem;
-    if (effect < kMouseFirstCustomEffect)
-        return BuiltInAnimates(effect);
-    std::lock_guard lock(stepsLock_);
-    return customSteps_.size() > 1 || (customSteps_.size() == 1 && BuiltInAnimates(playedEffect_));
+    return effect >= kMouseFirstCustomEffect;
 }
 
 bool CMouseLighting::BuiltInAnimates(int effect) const
@@ -127,27 +71,11 @@ bool CMouseLighting::BuiltInAnimates(int effect) const
     case kEffectBlink:
         return true;
     case kEffectReactive:
-        return std::any_of(reactiveStage_.begin(), reactiveStage_.end(), [](uint8_t stage) { return stage != 0; });
+        return reactiveStart_ ||
+               std::any_of(reactiveStage_.begin(), reactiveStage_.end(), [](uint8_t stage) { return stage != 0; });
     default:
         return false;
     }
-}
-
-int CMouseLighting::StepIntervalMs(uint32_t nowMs)
-{
-    const LightInfoRecord& state = preview_.State();
-    if (state.selectItem < kMouseFirstCustomEffect)
-        return EffectInterval(state.selectItem, state.speed) * kPreviewTickMs;
-    int stepLeftMs = 0;
-    {
-        std::lock_guard lock(stepsLock_);
-        if (!customSteps_.empty()) {
-            const int32_t elapsed = static_cast<int32_t>(nowMs - customStepStart_);
-            stepLeftMs = std::max(customSteps_[customStep_].time - elapsed, 1);
-        }
-    }
-    const int playedMs = EffectInterval(playedEffect_, player_.State().speed) * kPreviewTickMs;
-    return BuiltInAnimates(playedEffect_) ? std::min(playedMs, stepLeftMs) : stepLeftMs;
 }
 
 void CMouseLighting::Generate(CLightPreview& target, int effect, uint32_t nowMs)
@@ -208,6 +136,7 @@ void CMouseLighting::PreviewWave(CLightPreview& target)
 
 void CMouseLighting::PreviewRipple(CLightPreview& target)
 {
+    TakeRestart();
     const uint8_t phase = StepPhase(true, kSpectrumLoop, target.Phase(), 8);
     target.SetPhase(phase);
     reactive_.MarkPressedKeys();
@@ -225,6 +154,8 @@ void CMouseLighting::PreviewRipple(CLightPreview& target)
 
 void CMouseLighting::PreviewReactive(CLightPreview& target)
 {
+    if (reactiveStart_.exchange(false))
+        LightEveryLed(reactiveSeed_);
     const LightInfoRecord& state = target.State();
     for (size_t led = 0; led < kMouseLedCount; ++led) {
         uint8_t& level = reactiveLevel_[led];
@@ -244,63 +175,25 @@ void CMouseLighting::PreviewReactive(CLightPreview& target)
 
 void CMouseLighting::StartReactive(uint32_t seed)
 {
+    reactiveSeed_ = seed;
+    reactiveStart_ = true;
+    Wake();
+}
+
+void CMouseLighting::LightEveryLed(uint32_t seed)
+{
     std::minstd_rand random(seed);
     for (size_t led = 0; led < kMouseLedCount; ++led) {
         reactiveStage_[led] = 1;
         reactiveLevel_[led] = kFullLevel;
         reactiveColor_[led] = static_cast<uint8_t>(random() % kSpectrumLoop);
     }
-    Wake();
 }
 
-void CMouseLighting::RestartEffect()
+void CMouseLighting::TakeRestart()
 {
+    if (!restart_.exchange(false))
+        return;
     reactive_.ClearReactiveLevels();
     reactive_.Ring()[0] = 1;
-}
-
-void CMouseLighting::SetCustomSteps(std::vector<LedEffectStep> steps)
-{
-    std::lock_guard lock(stepsLock_);
-    customSteps_ = std::move(steps);
-    customStep_ = 0;
-    customStarted_ = false;
-}
-
-void CMouseLighting::PlayCustomEffect(uint32_t nowMs)
-{
-    LedEffectStep step;
-    {
-        std::lock_guard lock(stepsLock_);
-        if (customSteps_.empty()) {
-            preview_.PreviewOff();
-            return;
-        }
-        if (!customStarted_) {
-            customStarted_ = true;
-            customStepStart_ = nowMs;
-        }
-        if (nowMs - customStepStart_ >= static_cast<uint32_t>(std::max(customSteps_[customStep_].time, 0))) {
-            customStep_ = (customStep_ + 1) % customSteps_.size();
-            customStepStart_ = nowMs;
-        }
-        step = customSteps_[customStep_];
-    }
-    // The step is shown as the built-in effect of its mode, in its own
-    // colours, on the player's own preview; its LEDs are then the page's.
-    LightInfoRecord played = preview_.State();
-    played.selectItem = step.regMode < kMouseFirstCustomEffect ? step.regMode : kEffectOff;
-    played.light = step.brightness;
-    played.speed = step.speed;
-    played.fx = step.direction;
-    played.multiColor = step.multiColor;
-    played.red = step.red;
-    played.green = step.green;
-    played.blue = step.blue;
-    player_.SetState(played);
-    playedEffect_ = played.selectItem;
-    Generate(player_, played.selectItem, nowMs);
-    const std::vector<LedColor> leds = player_.Snapshot();
-    for (size_t led = 0; led < leds.size(); ++led)
-        preview_.SetLed(static_cast<int>(led), leds[led]);
 }

@@ -42,7 +42,7 @@ CMouseSession::~CMouseSession()
 {
     connection_.Stop();
     // The worker is gone: the block it had not sent yet goes out from here.
-    if (const std::optional<PendingBlock> last = TakePending())
+    if (const std::optional<PendingBlock> last = pending_.Take())
         core_.WriteValues(last->values, last->slot, last->firstByte);
 }
 
@@ -317,13 +317,8 @@ bool CMouseSession::Queue(const MouseBlockValues& values)
 {
     if (!Channel().IsOpen())
         return false;
-    {
-        std::lock_guard<std::mutex> guard(pendingLock_);
-        pending_ = PendingBlock{values, writeSlot_, writeFirstByte_};
-        if (sendQueued_)
-            return true;  // the queued send takes the new block
-        sendQueued_ = true;
-    }
+    if (!pending_.Replace(PendingBlock{values, writeSlot_, writeFirstByte_}))
+        return true;  // the queued send takes the new block
     auto written = std::make_shared<BlockWrite>();
     connection_.Run(
         [this, written] {
@@ -337,24 +332,14 @@ bool CMouseSession::Queue(const MouseBlockValues& values)
     return true;
 }
 
-std::optional<CMouseSession::PendingBlock> CMouseSession::TakePending()
-{
-    std::lock_guard<std::mutex> guard(pendingLock_);
-    sendQueued_ = false;
-    std::optional<PendingBlock> taken;
-    taken.swap(pending_);
-    return taken;
-}
-
 BlockWrite CMouseSession::SendPending()
 {
-    const auto since = std::chrono::steady_clock::now() - lastSent_;
-    if (since < kSettingsWriteInterval)
-        connection_.Pause(std::chrono::ceil<std::chrono::milliseconds>(kSettingsWriteInterval - since));
-    const std::optional<PendingBlock> block = TakePending();
+    if (const auto wait = pending_.WaitBeforeSend(); wait.count() > 0)
+        connection_.Pause(wait);
+    const std::optional<PendingBlock> block = pending_.Take();
     if (!block)
         return {kResultNoReply, kMouseSettingsSize};
     core_.WriteValues(block->values, block->slot, block->firstByte);
-    lastSent_ = std::chrono::steady_clock::now();
+    pending_.MarkSent();
     return core_.LastBlockWrite();
 }

@@ -14,6 +14,7 @@
 
 #include "devices/mouse/mouse_device_core.h"
 #include "devices/page/device_connection.h"
+#include "devices/page/pending_block.h"
 #include "devices/page/power_status.h"
 #include "features/macro_library.h"
 #include "profiles/default_light.h"
@@ -21,14 +22,9 @@
 
 #include <QObject>
 
-#include <chrono>
-#include <mutex>
 #include <optional>
 #include <span>
 #include <vector>
-
-// The shortest time between two settings blocks sent to the mouse.
-inline constexpr std::chrono::milliseconds kSettingsWriteInterval{50};
 
 class CMouseSession : public QObject {
     Q_OBJECT
@@ -143,7 +139,6 @@ private:
     bool Queue(const MouseBlockValues& values);
     // Worker: waits out the interval, then sends the pending block.
     BlockWrite SendPending();
-    std::optional<PendingBlock> TakePending();
     void TakeBlock(const MouseSettingsBlock& block);
 
     CDeviceConnection connection_;
@@ -166,9 +161,5 @@ private:
     BlockWrite lastWrite_{kResultNoReply, kMouseSettingsSize};
     BlockWrite lastKeysWrite_;
     bool saveFailing_ = false;
-
-    std::mutex pendingLock_;
-    std::optional<PendingBlock> pending_;  // under pendingLock_
-    bool sendQueued_ = false;              // under pendingLock_
-    std::chrono::steady_clock::time_point lastSent_;  // worker only
+    CPendingBlock<PendingBlock> pending_;
 };

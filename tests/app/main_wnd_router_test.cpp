@@ -11,29 +11,17 @@
 #include "platform/folders.h"
 #include "platform/message_socket.h"
 #include "platform/product.h"
+#include "qt_waits.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-bool RunEventsUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > 5000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 class RecordingPage : public CVelmoraUSBDevice {
 public:
@@ -291,6 +279,32 @@ TEST_F(MainWndRouterTest, WhileSuspendedOnlyDeviceMessagesAreHandled)
     EXPECT_EQ(page->events[0].feature, PageFeature::GameEvents);
 }
 
+// A game message lights the devices for five seconds from the last one; then
+// the page is told, once, that the event ended.
+TEST_F(MainWndRouterTest, GameEventLightingLastsFiveSecondsFromTheLastMessage)
+{
+    using std::chrono::milliseconds;
+    EXPECT_EQ(CMainWnd::kGameEventDuration, milliseconds(5000));
+    const auto ends = [&] {
+        return std::count_if(page->events.begin(), page->events.end(),
+                             [](const PageEvent& event) { return event.name == "game_event_end"; });
+    };
+    EXPECT_EQ(window.GameEventLeft(), milliseconds(0));
+    Send(FindRegisteredMessage("Game_Start"), 1, 2);
+    EXPECT_GT(window.GameEventLeft(), milliseconds(0));
+    // Beyond the timer's coarseness, which may move its end by 5 %.
+    ASSERT_TRUE(RunEventsUntil([&] { return window.GameEventLeft() < milliseconds(4500); }));
+    const milliseconds left = window.GameEventLeft();
+    Send(FindRegisteredMessage("Game_Kill"), 1, 2);
+    EXPECT_GT(window.GameEventLeft(), left) << "a later event starts the five seconds again";
+    EXPECT_EQ(ends(), 0);
+
+    ASSERT_TRUE(RunEventsUntil([&] { return ends() > 0; }, 2 * kTestPatience.count()));
+    EXPECT_EQ(window.GameEventLeft(), milliseconds(0));
+    ASSERT_TRUE(RunEventsFor(100));
+    EXPECT_EQ(ends(), 1);
+}
+
 TEST_F(MainWndRouterTest, KeyEditFocusCapturesKeysForTheKeyPanelOnly)
 {
     // Other programs may send the capture messages by name: nothing is read.
@@ -317,20 +331,24 @@ TEST_F(MainWndRouterTest, MacroCaptureLocksTheInterfaceUntilItEnds)
 {
     const auto deviceList = [&] { return window.findChild<QWidget*>("device_select_layout"); };
     ASSERT_NE(deviceList(), nullptr);
-    const std::function<void()> endings[] = {
-        [&] {
-            page->answer = kMacroCaptureEnded;
-            Notify("click", "macro_btn_stopredio");
-        },
-        [&] { window.hide(); },
-        [&] {
-            QEvent deactivate(QEvent::WindowDeactivate);
-            QCoreApplication::sendEvent(&window, &deactivate);
-        },
+    // Each way the capture ends, and how the editor learns it stopped: by its
+    // own button, or told by the window.
+    const std::pair<std::function<void()>, const char*> endings[] = {
+        {[&] {
+             page->answer = kMacroCaptureEnded;
+             Notify("click", "macro_btn_stopredio");
+         },
+         "macro_btn_stopredio"},
+        {[&] { window.hide(); }, "capture_ended"},
+        {[&] {
+             QEvent deactivate(QEvent::WindowDeactivate);
+             QCoreApplication::sendEvent(&window, &deactivate);
+         },
+         "capture_ended"},
         // The list followed an entry's link; the recording page's device is not open.
-        [&] { emit window.DeviceList().EntryLinkChanged(0, 0); },
+        {[&] { emit window.DeviceList().EntryLinkChanged(0, 0); }, "capture_ended"},
     };
-    for (const auto& end : endings) {
+    for (const auto& [end, told] : endings) {
         window.show();
         page->answer = kHookMacroBefore;
         page->events.clear();
@@ -346,11 +364,10 @@ TEST_F(MainWndRouterTest, MacroCaptureLocksTheInterfaceUntilItEnds)
 
         page->events.clear();
         end();
-        EXPECT_FALSE(window.Hook().IsInstalled());
-        EXPECT_TRUE(deviceList()->isEnabled());
-        // The editor stopped: by its own button, or told by the window.
-        ASSERT_FALSE(page->events.empty());
-        EXPECT_TRUE(page->events.back().name == "capture_ended" || page->events.back().name == "macro_btn_stopredio");
+        EXPECT_FALSE(window.Hook().IsInstalled()) << told;
+        EXPECT_TRUE(deviceList()->isEnabled()) << told;
+        ASSERT_FALSE(page->events.empty()) << told;
+        EXPECT_EQ(page->events.back().name, told);
     }
 }
 

@@ -5,12 +5,12 @@
 #include "platform/diag_log.h"
 #include "platform/folders.h"
 #include "platform/product.h"
+#include "qt_waits.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -18,19 +18,6 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
-
-// Runs the event loop until the condition holds or two seconds passed.
-static bool WaitFor(const std::function<bool()>& condition)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > 2000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 class MainWndTest : public ::testing::Test {
 protected:
@@ -43,7 +30,7 @@ protected:
         ASSERT_TRUE(PrepareToolkit(QString::fromStdString(ResourceFolder(kSkinFolderName))));
         ASSERT_TRUE(RegisterInstanceMessage());
         ASSERT_TRUE(window.Create(nullptr, kProductTitle));
-        ASSERT_TRUE(WaitFor([&] { return window.IsWorkerRunning(CMainWnd::kDiscoverySlot); }));
+        ASSERT_TRUE(RunEventsUntil([&] { return window.IsWorkerRunning(CMainWnd::kDiscoverySlot); }));
     }
     bool Shown() const { return window.isVisible() && !window.isMinimized(); }
     QString Log() const
@@ -67,14 +54,14 @@ TEST_F(MainWndTest, FirstDiscoveryPassShowsTheWindowWithTheNoDeviceLayout)
     EXPECT_EQ(window.windowTitle(), kProductTitle);
     EXPECT_FALSE(window.windowIcon().isNull());
     EXPECT_EQ(MainWindowHandle(), window.GetHWND());
-    ASSERT_TRUE(WaitFor([&] { return Shown(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return Shown(); }));
     EXPECT_TRUE(window.IsNoDeviceShown());
     EXPECT_TRUE(Log().contains("Open>pNoDeviceLinkLyout    true"));
 }
 
 TEST_F(MainWndTest, CloseButtonAndWindowCloseKeepTheProgramRunning)
 {
-    ASSERT_TRUE(WaitFor([&] { return Shown(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return Shown(); }));
     for (const auto& close : std::initializer_list<std::function<void()>>{
              [&] { Click("closebtn"); }, [&] { window.close(); }}) {
         close();
@@ -87,18 +74,18 @@ TEST_F(MainWndTest, CloseButtonAndWindowCloseKeepTheProgramRunning)
         }
         // A second start of the program brings it back.
         BroadcastWindowMessage(UWM_INSTANCE_MSG, 0, 1);
-        EXPECT_TRUE(WaitFor([&] { return Shown(); }));
+        EXPECT_TRUE(RunEventsUntil([&] { return Shown(); }));
     }
 }
 
 TEST_F(MainWndTest, TrayMenuExitStopsTheWorkersAndClosesTheWindow)
 {
     ASSERT_TRUE(SendWindowMessage(window.GetHWND(), UIMSG_TRAYICON, 0, WM_RBUTTONUP) == 0);
-    ASSERT_TRUE(WaitFor([&] { return window.ProgramMenu() != nullptr; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return window.ProgramMenu() != nullptr; }));
     auto* exit = window.ProgramMenu()->findChild<QAction*>("exit");
     ASSERT_NE(exit, nullptr);
     exit->trigger();
-    EXPECT_TRUE(WaitFor([&] { return window.IsClosed(); }));
+    EXPECT_TRUE(RunEventsUntil([&] { return window.IsClosed(); }));
     EXPECT_FALSE(window.IsWorkerRunning(CMainWnd::kDiscoverySlot));
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(MainWindowHandle(), 0u);
@@ -107,27 +94,28 @@ TEST_F(MainWndTest, TrayMenuExitStopsTheWorkersAndClosesTheWindow)
 TEST_F(MainWndTest, RightClickOnTheTitleBarOpensTheProgramMenu)
 {
     // Without a tray icon this is the only way to the menu's "exit".
-    ASSERT_TRUE(WaitFor([&] { return Shown(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return Shown(); }));
     auto* titleBar = window.findChild<QWidget*>("title_bar");
     ASSERT_NE(titleBar, nullptr);
     const QPointF inside(10, 10);
     QMouseEvent release(QEvent::MouseButtonRelease, inside, titleBar->mapToGlobal(inside), Qt::RightButton,
                         Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(titleBar, &release);
-    EXPECT_TRUE(WaitFor([&] { return window.IsProgramMenuOpen(); }));
+    EXPECT_TRUE(RunEventsUntil([&] { return window.IsProgramMenuOpen(); }));
 }
 
 TEST_F(MainWndTest, OtherMenuItemsDoNotEndTheProgram)
 {
     ASSERT_TRUE(SendWindowMessage(window.GetHWND(), UIMSG_TRAYICON, 0, WM_RBUTTONUP) == 0);
-    ASSERT_TRUE(WaitFor([&] { return window.ProgramMenu() != nullptr; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return window.ProgramMenu() != nullptr; }));
     auto* about = window.ProgramMenu()->findChild<QAction*>("about_menu");
     ASSERT_NE(about, nullptr);
     bool aboutOpened = false;
-    // The about window runs modally: close it once it is open.
-    QTimer::singleShot(0, [&] {
+    // The about window runs modally: close it once it is shown. The timer
+    // goes with the window, so it cannot fire after the test.
+    QTimer::singleShot(0, &window, [&] {
         for (QWidget* open : QApplication::topLevelWidgets()) {
-            if (open->objectName() == "AboutWnd") {
+            if (open->objectName() == "AboutWnd" && open->isVisible()) {
                 aboutOpened = true;
                 open->close();
             }
@@ -140,11 +128,14 @@ TEST_F(MainWndTest, OtherMenuItemsDoNotEndTheProgram)
 
 TEST_F(MainWndTest, SecondStartRestoresAMinimisedWindowToItsFormerSize)
 {
-    ASSERT_TRUE(WaitFor([&] { return Shown(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return Shown(); }));
+    // The start-up fitting sizes the window once, a while after it was made:
+    // on a loaded machine it came between the maximising and the check.
+    ASSERT_TRUE(RunEventsFor(2 * static_cast<int>(CMainWnd::kStartupDelay.count())));
     window.showMaximized();
     window.showMinimized();
     BroadcastWindowMessage(UWM_INSTANCE_MSG, 0, 1);
-    EXPECT_TRUE(WaitFor([&] { return Shown(); }));
+    EXPECT_TRUE(RunEventsUntil([&] { return Shown(); }));
     EXPECT_TRUE(window.isMaximized());
 }
 

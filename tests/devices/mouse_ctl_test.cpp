@@ -215,7 +215,7 @@ TEST_P(MouseCtlRefusalTest, BadArgumentsAndFilesChangeNothingAndSayWhy)
         {"set colour=12345", 3, "six hexadecimal digits"},
         {"set colour=GG0000", 3, "six hexadecimal digits"},
         {"set wobble=1", 3, "unknown setting \"wobble\""},
-        {"--device keyboard set rate=1", 3, "mouse only"},
+        {"--device keyboard set rate=1", 3, "the mouse and the pad only"},
         {"info extra", 3, "takes no arguments"},
         {"export", 3, "needs one FILE"},
         {"apply a b", 3, "needs one FILE"},

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -93,6 +94,27 @@ TEST_F(MouseLightingTest, AKeyPressLightsEveryLedThatThenFades)
     for (int i = 0; i < 20; ++i)
         lighting_.PreviewReactive();
     EXPECT_EQ(LedLevel(preview_.GetLed(3)), 0);
+}
+
+// A restart asked from the page takes effect at the ripple's next step, on the lighting thread.
+TEST_F(MouseLightingTest, ARestartedRippleStartsAgainFromItsFirstStep)
+{
+    const auto levels = [this] {
+        std::vector<uint8_t> shown;
+        for (int led = 0; led < kMouseLedCount; ++led)
+            shown.push_back(LedLevel(preview_.GetLed(led)));
+        return shown;
+    };
+    SetState(kEffectRipple, 4, 0);
+    lighting_.RestartEffect();
+    lighting_.PreviewRipple();
+    const std::vector<uint8_t> first = levels();
+    for (int i = 0; i < 9; ++i)
+        lighting_.PreviewRipple();
+    ASSERT_NE(levels(), first);
+    lighting_.RestartEffect();
+    lighting_.PreviewRipple();
+    EXPECT_EQ(levels(), first);
 }
 
 TEST_F(MouseLightingTest, TheCustomPlayerShowsEachStepForItsTime)

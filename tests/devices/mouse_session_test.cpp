@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QTemporaryDir>
 #include <functional>
 #include <optional>
@@ -57,9 +58,9 @@ protected:
         const auto byte = sim_.ReadArea(Device::Mouse, MemoryArea::Settings, at, 1);
         return byte ? byte->front() : 0xEE;
     }
-    // The settings blocks the mouse received while `act` ran and the session
-    // finished: a block is written in frames, the first at the slot's start.
-    int BlocksSentDuring(const std::function<void()>& act)
+    // The requests the mouse received while `act` ran and the session
+    // finished, whose log lines hold every one of `parts`.
+    int RequestsDuring(const std::function<void()>& act, std::initializer_list<const char*> parts)
     {
         std::ostringstream log;
         sim_.SetTrafficLogStream(&log);
@@ -67,13 +68,12 @@ protected:
         session_.Connection().WaitUntilIdle();
         sim_.SetTrafficLogStream(nullptr);
         std::istringstream lines(log.str());
-        int blocks = 0;
+        int requests = 0;
         for (std::string line; std::getline(lines, line);)
-            blocks += line.find(" <- ") != std::string::npos && line.find(" WriteMemory(") != std::string::npos &&
-                              line.find(" off=0x0000 ") != std::string::npos
-                          ? 1
-                          : 0;
-        return blocks;
+            requests += line.find(" <- ") != std::string::npos &&
+                        std::all_of(parts.begin(), parts.end(),
+                                    [&](const char* part) { return line.find(part) != std::string::npos; });
+        return requests;
     }
 
     TempBus bus_;
@@ -145,10 +145,13 @@ TEST_P(MouseSessionTest, ADragOfFortyValuesSendsFewBlocksAndEndsWithTheLast)
 {
     OpenAndLoad();
     constexpr int kSteps = 40;
-    const int blocks = BlocksSentDuring([this] {
-        for (int code = 1; code <= kSteps; ++code)
-            session_.MoveStageCode(0, code);
-    });
+    // A block is written in frames, the first at the slot's start.
+    const int blocks = RequestsDuring(
+        [this] {
+            for (int code = 1; code <= kSteps; ++code)
+                session_.MoveStageCode(0, code);
+        },
+        {" WriteMemory(", " off=0x0000 "});
     EXPECT_EQ(BlockByte(DpiStageOffset(0) + kStageCodeX), kSteps);
     EXPECT_GE(blocks, 1);
     EXPECT_LT(blocks, kSteps / 4);
@@ -196,8 +199,12 @@ TEST_P(MouseSessionReceiverTest, MouseWithoutLinkIsNotReadAndGetsNothing)
     std::optional<bool> linked;
     QObject::connect(&session_, &CMouseSession::Loaded, [&](DeviceDataOutcome outcome, int) { loaded = outcome; });
     QObject::connect(&session_, &CMouseSession::LinkChecked, [&](bool link) { linked = link; });
+    std::optional<PowerStatus> power;
+    QObject::connect(&session_, &CMouseSession::PowerRead, [&](const PowerStatus& status) { power = status; });
     OpenAndLoad();
     session_.CheckLink();
+    EXPECT_EQ(RequestsDuring([this] { session_.ReadPower(); }, {" ReadStatus("}), 0);
+    EXPECT_FALSE(power);
     const uint8_t before = BlockByte(kBlockReportRate);
     MouseSettings settings = session_.Values().settings;
     settings[kReportRate] = before == 1 ? 2 : 1;
@@ -208,6 +215,10 @@ TEST_P(MouseSessionReceiverTest, MouseWithoutLinkIsNotReadAndGetsNothing)
     ASSERT_FALSE(writes_.empty());
     EXPECT_NE(writes_.back(), kResultSuccess);
     EXPECT_EQ(BlockByte(kBlockReportRate), before);
+
+    sim_.SetLinked(true);  // back in reach: the battery is read
+    EXPECT_EQ(RequestsDuring([this] { session_.ReadPower(); }, {" ReadStatus("}), 1);
+    EXPECT_TRUE(power);
 }
 
 INSTANTIATE_TEST_SUITE_P(Receiver, MouseSessionReceiverTest,

@@ -3,6 +3,7 @@
 
 #include "raw_bus_client.h"
 #include "tools/devsim/simulator.h"
+#include "transport/device_memory.h"
 
 #include <gtest/gtest.h>
 

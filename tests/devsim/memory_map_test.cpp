@@ -42,6 +42,8 @@ TEST_F(DevsimTest, FactoryMemoriesReadThroughTheCommandProtocol)
         {"keyboard colour group 1 at 512", Port::Keyboard, kKeyboardCommand, kCmdReadKeyColors, 512, {0, 255, 0}},
         {"keyboard profile 1 block at 25", Port::Keyboard, kKeyboardCommand, kCmdReadMemory, 25, {1, 5, 4, 2}},
         {"mouse pad light block", Port::MousePad, kMousePadCommand, kCmdReadMemory, 0, {0, 0, 4, 2, 0, 1, 0, 255, 180}},
+        {"mouse pad profile 2 block at 50: ripple, speed 3 as 1", Port::MousePad, kMousePadCommand, kCmdReadMemory, 50,
+         {2, 6, 4, 1, 0, 1, 0, 0, 255, 15}},
         {"headset status", Port::Headset, kHeadset, kCmdReadStatus, 0, {100, 0, 0, 0, 0, 0}},
     };
     for (const ReadCase& c : cases) {

@@ -1,6 +1,7 @@
 // Plugging, unplugging and the receiver.
 
 #include "devsim_fixture.h"
+#include "test_waits.h"
 
 #include <algorithm>
 #include <chrono>
@@ -44,7 +45,7 @@ public:
     bool WaitUntilHolding()
     {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(2), [this] { return holding_; });
+        return changed_.wait_for(lock, kTestPatience, [this] { return holding_; });
     }
     void Release()
     {
@@ -196,13 +197,10 @@ TEST_F(DevsimTest, FrameSentJustBeforeTheHostClosesIsStillTaken)
     EXPECT_TRUE(client->Send(vhid::kOutput, std::vector<uint8_t>(write.begin(), write.end())));
     client.reset();  // the write and the end of the stream now wait together
     holding.Release();
-    std::vector<uint8_t> stored;
-    for (int i = 0; i < 200 && stored != std::vector<uint8_t>{0x3C}; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        stored = *Sim().ReadArea(Device::Mouse, MemoryArea::Settings, 100, 1);
-    }
+    EXPECT_TRUE(PollUntil([&] {
+        return Sim().ReadArea(Device::Mouse, MemoryArea::Settings, 100, 1) == std::vector<uint8_t>{0x3C};
+    }));
     Sim().SetTrafficLogStream(nullptr);
-    EXPECT_EQ(stored, std::vector<uint8_t>{0x3C});
 }
 
 TEST_F(DevsimTest, ReceiverAnswersForAMouseOutOfReach)

@@ -5,34 +5,24 @@
 // First: it names a parameter "slots", which Qt's headers make a keyword.
 #include "protocol/simulated_mouse.h"
 
-#include "app/main_wnd.h"
 #include "app/message_box_answer.h"
-#include "app/registered_messages.h"
-#include "app/ui_init.h"
 #include "devices/mouse/mouse_memory_map.h"
 #include "features/macro_device.h"
+#include "pages/simulated_program.h"
 #include "pages/velmora_mouse_device.h"
-#include "platform/diag_log.h"
-#include "platform/folders.h"
-#include "platform/product.h"
 #include "profiles/profile_paths.h"
+#include "qt_waits.h"
 #include "tools/devsim/simulator.h"
 #include "ui/notify.h"
 #include "ui/resource_manager.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTableWidget>
-#include <QTemporaryDir>
-#include <functional>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -40,49 +30,13 @@ using devsim::Device;
 using devsim::MemoryArea;
 using devsim::Port;
 
-bool WaitFor(const std::function<bool()>& condition, int ms = 8000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
-// One user action on a control of the page.
-struct Action {
-    const char* control;
-    int value;           // combo index, slider value; ignored for clicks and edits
-    const char* typed;   // edits: the text typed before leaving the edit
-    size_t blockByte;    // where the settings block holds it
-    uint8_t expected;
-};
-
-class MousePageTest : public ::testing::TestWithParam<MouseConnection> {
+class MousePageTest : public SimulatedProgram<::testing::TestWithParam<MouseConnection>> {
 protected:
-    void SetUp() override
+    void PlugBeforeStart() override
     {
-        setenv("XDG_DATA_HOME", home.path().toUtf8().constData(), 1);
-        const QString bus = home.filePath("bus");
-        setenv("KESTROVA_VHID_DIR", bus.toUtf8().constData(), 1);
-        QDir(home.path()).mkdir(kLogFolderName);
-        QDir(home.path()).mkdir("bus");
-        sim = std::make_unique<devsim::CDeviceSimulator>(bus.toStdString());
-        ASSERT_TRUE(sim->Start());
         if (GetParam().receiver) {
             ASSERT_TRUE(sim->Plug(Port::MouseReceiver));
         }
-        ASSERT_TRUE(PrepareToolkit(QString::fromStdString(ResourceFolder(kSkinFolderName))));
-        ASSERT_TRUE(RegisterInstanceMessage());
-        ASSERT_TRUE(window.Create(nullptr, kProductTitle));
-    }
-    void TearDown() override
-    {
-        window.Close(IDCANCEL);
-        sim->Stop();
     }
 
     Port MousePort() const { return GetParam().receiver ? Port::MouseReceiver : Port::MouseCable; }
@@ -122,23 +76,7 @@ protected:
         const auto byte = sim->ReadArea(Device::Mouse, MemoryArea::Settings, start + at, 1);
         return byte ? byte->front() : 0xEE;
     }
-    void Perform(const Action& action)
-    {
-        const QString name = QString::fromLatin1(action.control);
-        QWidget* control = Page()->findChild<QWidget*>(name);
-        ASSERT_NE(control, nullptr) << action.control;
-        if (auto* combo = qobject_cast<QComboBox*>(control)) {
-            combo->setCurrentIndex(action.value);
-        } else if (auto* slider = qobject_cast<QSlider*>(control)) {
-            slider->setValue(action.value);
-        } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-            edit->setText(QString::fromLatin1(action.typed));
-            SendNotify(edit, QStringLiteral("killfocus"));
-        } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-            button->click();
-        }
-        ASSERT_TRUE(WaitFor([&] { return Page()->IsWorkerIdle(); }));
-    }
+    void Perform(const Action& action) { ::Perform(Page(), action); }
 
     // The mouse family's macro list, as the page reads it.
     static CMacroLibrary MouseMacros()
@@ -153,10 +91,6 @@ protected:
         Page()->Profile().WriteKeyList(keys);
         Page()->SaveProfile();
     }
-
-    QTemporaryDir home;
-    std::unique_ptr<devsim::CDeviceSimulator> sim;
-    CMainWnd window;
 };
 
 constexpr size_t StageByte(size_t stage, size_t field)
@@ -186,7 +120,7 @@ const Action kActions[] = {
 TEST_P(MousePageTest, EveryControlReachesTheMouseAndComesBackAfterReplugging)
 {
     Plug();
-    ASSERT_TRUE(WaitFor([&] { return LoadedTimes(1); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return LoadedTimes(1); }));
     for (const Action& action : kActions) {
         Perform(action);
         EXPECT_EQ(BlockByte(action.blockByte), action.expected) << action.control;
@@ -195,9 +129,9 @@ TEST_P(MousePageTest, EveryControlReachesTheMouseAndComesBackAfterReplugging)
 
     const int loads = Page()->LoadCount();
     Unplug();
-    ASSERT_TRUE(WaitFor([&] { return !Shows(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return !Shows(); }));
     Plug();
-    ASSERT_TRUE(WaitFor([&] { return LoadedTimes(loads + 1); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return LoadedTimes(loads + 1); }));
     EXPECT_TRUE(Control<QAbstractButton>("polling_rate_option_1")->isChecked());
     EXPECT_TRUE(Control<QAbstractButton>("Ripple_option_1")->isChecked());
     EXPECT_EQ(Control<QComboBox>("Anti_Shake_combo_timeSelect")->currentIndex(), 3);
@@ -215,18 +149,18 @@ TEST_P(MousePageTest, EveryControlReachesTheMouseAndComesBackAfterReplugging)
 TEST_P(MousePageTest, ADraggedDpiSliderMovesTheMouseAndTheReleaseKeepsItInTheProfile)
 {
     Plug();
-    ASSERT_TRUE(WaitFor([&] { return LoadedTimes(1); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return LoadedTimes(1); }));
     auto* slider = Control<QSlider>("DPI_slider_1");
     ASSERT_NE(slider, nullptr);
     slider->setSliderDown(true);
     for (int code = 10; code <= 40; ++code)
         slider->setSliderPosition(code);
-    ASSERT_TRUE(WaitFor([&] { return Page()->IsWorkerIdle(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return Page()->IsWorkerIdle(); }));
     EXPECT_EQ(BlockByte(StageByte(1, kStageCodeX)), 40) << "the mouse follows the drag";
     EXPECT_EQ(Control<QLineEdit>("DPI_edit_1")->text(), QString::number(Page()->Dpi().CodeToValue(40)));
 
     slider->setSliderDown(false);
-    ASSERT_TRUE(WaitFor([&] { return Page()->IsWorkerIdle(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return Page()->IsWorkerIdle(); }));
     CMouseProfiledata saved;
     saved.LoadProfile(Page()->GetProfilePathText().toStdString());
     EXPECT_EQ(Page()->Dpi().ShownCode(saved.ReadDpiStages().at(1).dpiX), 40);
@@ -236,25 +170,10 @@ TEST_P(MousePageTest, ADraggedDpiSliderMovesTheMouseAndTheReleaseKeepsItInThePro
 TEST_P(MousePageTest, TheMousesOwnDpiButtonShowsOnThePage)
 {
     Plug();
-    ASSERT_TRUE(WaitFor([&] { return LoadedTimes(1); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return LoadedTimes(1); }));
     ASSERT_TRUE(sim->PressDpiButton(2));
-    EXPECT_TRUE(WaitFor([&] { return Control<QAbstractButton>("DPI_select_check_2")->isChecked(); }));
+    EXPECT_TRUE(RunEventsUntil([&] { return Control<QAbstractButton>("DPI_select_check_2")->isChecked(); }));
     EXPECT_FALSE(Control<QAbstractButton>("DPI_enable_check_2")->isEnabled());
-}
-
-TEST_P(MousePageTest, SettingsTabsTurnWithTheirOptions)
-{
-    Plug();
-    ASSERT_TRUE(WaitFor([&] { return LoadedTimes(1); }));
-    auto* tabs = Control<QStackedWidget>("mouse_device_seting_layout");
-    for (int tab : {2, 1, 0}) {
-        Control<QAbstractButton>(QStringLiteral("mouse_device_seting_option_%1").arg(tab).toLatin1().constData())
-            ->click();
-        EXPECT_EQ(tabs->currentIndex(), tab);
-    }
-    Page()->ShowSettingsTab(9);
-    EXPECT_EQ(tabs->currentIndex(), 0) << "a tab beyond the layout's shows the first";
-    EXPECT_TRUE(Control<QAbstractButton>("mouse_device_seting_option_0")->isChecked());
 }
 
 INSTANTIATE_TEST_SUITE_P(Connections, MousePageTest, kMouseConnections, ConnectionName);
@@ -268,12 +187,12 @@ TEST_P(MousePageTest, AMouseNotSetUpIsReportedAndAFreshOneIsSetUp)
     };
     const Case cases[] = {{0x42, true, 0x42}, {0x00, false, kInfoSetUpDone}};
     Plug();
-    ASSERT_TRUE(WaitFor([&] { return LoadedTimes(1); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return LoadedTimes(1); }));
     auto* error = window.findChild<QWidget*>(QStringLiteral("Error_device_Link"));
     ASSERT_NE(error, nullptr);
     for (const Case& c : cases) {
         Unplug();
-        ASSERT_TRUE(WaitFor([&] { return !Shows(); }));
+        ASSERT_TRUE(RunEventsUntil([&] { return !Shows(); }));
         ASSERT_TRUE(sim->WriteArea(Device::Mouse, MemoryArea::Info, kInfoSetUpMarker, {c.marker}));
         auto* slider = Control<QSlider>("DPI_slider_0");
         {
@@ -281,9 +200,9 @@ TEST_P(MousePageTest, AMouseNotSetUpIsReportedAndAFreshOneIsSetUp)
             slider->setValue(slider->value() + 1);  // the profile's value comes back with the page
         }
         Plug();
-        EXPECT_TRUE(WaitFor([&] { return Shows() && Page()->IsWorkerIdle() && error->isHidden() != c.errorShown; }))
+        EXPECT_TRUE(RunEventsUntil([&] { return Shows() && Page()->IsWorkerIdle() && error->isHidden() != c.errorShown; }))
             << int{c.marker};
-        EXPECT_TRUE(WaitFor([&] { return slider->value() == Page()->DpiStages().front().dpiX; })) << int{c.marker};
+        EXPECT_TRUE(RunEventsUntil([&] { return slider->value() == Page()->DpiStages().front().dpiX; })) << int{c.marker};
         const auto marker = sim->ReadArea(Device::Mouse, MemoryArea::Info, kInfoSetUpMarker, 1);
         ASSERT_TRUE(marker);
         EXPECT_EQ(marker->front(), c.markerAfter) << int{c.marker};
@@ -293,7 +212,7 @@ TEST_P(MousePageTest, AMouseNotSetUpIsReportedAndAFreshOneIsSetUp)
 TEST_P(MousePageTest, DefaultsComeBackOnThePageAndTheMouse)
 {
     Plug();
-    ASSERT_TRUE(WaitFor([&] { return LoadedTimes(1); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return LoadedTimes(1); }));
     const MouseSettings before = Page()->Settings();
     auto* brightness = Control<QSlider>("deng_light_slider");
     ASSERT_NE(brightness, nullptr);
@@ -304,7 +223,7 @@ TEST_P(MousePageTest, DefaultsComeBackOnThePageAndTheMouse)
     ASSERT_EQ(BlockByte(kBlockReportRate), 0);
 
     EXPECT_EQ(Page()->HandleFeatureEvent(PageEvent::Of("command", "default_btn")), 1);
-    ASSERT_TRUE(WaitFor([&] { return Page()->IsWorkerIdle(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return Page()->IsWorkerIdle(); }));
     EXPECT_EQ(Page()->Settings()[kReportRate], before[kReportRate]);
     EXPECT_EQ(BlockByte(kBlockReportRate), before[kReportRate]);
     EXPECT_EQ(Control<QSlider>("DPI_slider_0")->value(), Page()->DpiStages().front().dpiX);
@@ -313,20 +232,10 @@ TEST_P(MousePageTest, DefaultsComeBackOnThePageAndTheMouse)
     EXPECT_EQ(BlockByte(kBlockBrightness), brightnessBefore);
 }
 
-TEST_P(MousePageTest, TheSensorLineStaysWhenTheTextsAreLoadedAgain)
-{
-    Plug();
-    ASSERT_TRUE(WaitFor([&] { return LoadedTimes(1); }));
-    auto* info = Control<QLabel>("mouse_info_text");
-    ASSERT_TRUE(info->text().contains("3395")) << info->text().toStdString();
-    CResourceManager::GetInstance().ReloadText(&window);
-    EXPECT_TRUE(info->text().contains("3395")) << info->text().toStdString();
-}
-
 TEST_P(MousePageTest, AKeyBoundToAMacroCarriesItToTheMouse)
 {
     Plug();
-    ASSERT_TRUE(WaitFor([&] { return LoadedTimes(1); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return LoadedTimes(1); }));
     CMacroLibrary library = MouseMacros();
     ASSERT_TRUE(library.Add());
     ASSERT_TRUE(library.Add());
@@ -338,7 +247,7 @@ TEST_P(MousePageTest, AKeyBoundToAMacroCarriesItToTheMouse)
     keys[4].assigned = {kKeyTypeMacroRepeatCount, 7, 1};  // there is no macro 7
     StoreKeys(keys);
     ASSERT_EQ(Page()->WriteCurrentKeys(), 1);
-    ASSERT_TRUE(WaitFor([&] { return Page()->IsWorkerIdle(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return Page()->IsWorkerIdle(); }));
     EXPECT_EQ(Page()->LastKeyWriteResult(), kResultSuccess);
     EXPECT_EQ(Page()->LastMacroWriteResult(), kMacroImageSent);
 
@@ -358,7 +267,7 @@ TEST_P(MousePageTest, AKeyBoundToAMacroCarriesItToTheMouse)
 TEST_P(MousePageTest, AMacroTheMouseCannotHoldIsToldAndItsKeyKeepsItsDefault)
 {
     Plug();
-    ASSERT_TRUE(WaitFor([&] { return LoadedTimes(1); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return LoadedTimes(1); }));
     CMacroLibrary library = MouseMacros();
     ASSERT_TRUE(library.Add());
     std::vector<MacroEvent> events;
@@ -372,7 +281,7 @@ TEST_P(MousePageTest, AMacroTheMouseCannotHoldIsToldAndItsKeyKeepsItsDefault)
     StoreKeys(keys);
     CMessageBoxAnswer answer("confirm_btn");
     ASSERT_EQ(Page()->WriteCurrentKeys(), 1);
-    ASSERT_TRUE(WaitFor([&] { return Page()->IsWorkerIdle() && !answer.shown.empty(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return Page()->IsWorkerIdle() && !answer.shown.empty(); }));
     EXPECT_EQ(Page()->LastMacroWriteResult(), 61);
     EXPECT_EQ(Page()->LastKeyWriteResult(), kResultSuccess);
     EXPECT_TRUE(answer.shown.front().text.contains("61")) << answer.shown.front().text.toStdString();
@@ -383,10 +292,79 @@ TEST_P(MousePageTest, AMacroTheMouseCannotHoldIsToldAndItsKeyKeepsItsDefault)
                                             keys[3].defaultCode.value2}));
 }
 
-TEST_P(MousePageTest, AnAssignedKeyIsListedAndSavedAtOnce)
+TEST_P(MousePageTest, AGameEventLightsTheMouseAndLeavesTheProfileAlone)
 {
     Plug();
-    ASSERT_TRUE(WaitFor([&] { return LoadedTimes(1); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return LoadedTimes(1); }));
+    const LightInfoRecord own = Page()->Profile().ReadLightInfo();
+    LightInfoRecord flash = own;
+    flash.light = own.light == 4 ? 1 : 4;
+    flash.red = static_cast<uint8_t>(own.red ^ 0xFF);
+
+    ASSERT_EQ(Page()->WriteLightState(flash), 1);
+    ASSERT_TRUE(RunEventsUntil([&] { return Page()->IsWorkerIdle(); }));
+    EXPECT_EQ(BlockByte(kBlockBrightness), flash.light);
+    EXPECT_EQ(BlockByte(kBlockRed), flash.red);
+    EXPECT_EQ(Page()->Profile().ReadLightInfo().Bytes(), own.Bytes());
+
+    ASSERT_EQ(Page()->WriteSettings(), 1);  // the profile's lighting comes back
+    ASSERT_TRUE(RunEventsUntil([&] { return Page()->IsWorkerIdle(); }));
+    EXPECT_EQ(BlockByte(kBlockRed), own.red);
+}
+
+TEST_P(MousePageTest, TheSameModeButtonSharesTheLightingAndHandsItToTheSyncThread)
+{
+    Plug();
+    ASSERT_TRUE(RunEventsUntil([&] { return LoadedTimes(1); }));
+    auto* same = Control<QWidget>("deng_same_mode");
+    LightInfoRecord shared = Page()->Preview().State();
+    shared.selectItem = 1;  // breathing: every family has it
+    shared.light = 3;
+    shared.red = 0x12;
+    Page()->TakeSharedLighting(shared);
+    Page()->SetLightingSync(0);
+    ASSERT_TRUE(RunEventsUntil([&] { return Page()->IsWorkerIdle(); }));
+
+    SendNotify(same, QStringLiteral("click"), 0);
+    ASSERT_TRUE(RunEventsUntil([&] { return Page()->IsWorkerIdle(); }));
+    EXPECT_EQ(Page()->GetLightingSync(), 1);
+    EXPECT_EQ(Page()->Profile().ReadLightInfo().Bytes(), shared.Bytes());
+    EXPECT_EQ(BlockByte(kBlockBrightness), 3);
+    EXPECT_EQ(BlockByte(kBlockRed), 0x12);
+}
+
+// What the connection makes no difference to runs once, on the cable.
+class MousePageOnCableTest : public MousePageTest {};
+
+TEST_P(MousePageOnCableTest, SettingsTabsTurnWithTheirOptions)
+{
+    Plug();
+    ASSERT_TRUE(RunEventsUntil([&] { return LoadedTimes(1); }));
+    auto* tabs = Control<QStackedWidget>("mouse_device_seting_layout");
+    for (int tab : {2, 1, 0}) {
+        Control<QAbstractButton>(QStringLiteral("mouse_device_seting_option_%1").arg(tab).toLatin1().constData())
+            ->click();
+        EXPECT_EQ(tabs->currentIndex(), tab);
+    }
+    Page()->ShowSettingsTab(9);
+    EXPECT_EQ(tabs->currentIndex(), 0) << "a tab beyond the layout's shows the first";
+    EXPECT_TRUE(Control<QAbstractButton>("mouse_device_seting_option_0")->isChecked());
+}
+
+TEST_P(MousePageOnCableTest, TheSensorLineStaysWhenTheTextsAreLoadedAgain)
+{
+    Plug();
+    ASSERT_TRUE(RunEventsUntil([&] { return LoadedTimes(1); }));
+    auto* info = Control<QLabel>("mouse_info_text");
+    ASSERT_TRUE(info->text().contains("3395")) << info->text().toStdString();
+    CResourceManager::GetInstance().ReloadText(&window);
+    EXPECT_TRUE(info->text().contains("3395")) << info->text().toStdString();
+}
+
+TEST_P(MousePageOnCableTest, AnAssignedKeyIsListedAndSavedAtOnce)
+{
+    Plug();
+    ASSERT_TRUE(RunEventsUntil([&] { return LoadedTimes(1); }));
     auto* list = Control<QTableWidget>("device_setkeyinfo_list");
     ASSERT_GT(list->rowCount(), 3);
     const QString before = list->item(3, 1)->text();
@@ -403,43 +381,5 @@ TEST_P(MousePageTest, AnAssignedKeyIsListedAndSavedAtOnce)
     EXPECT_EQ(saved.ReadKeyList().at(3).assigned, keys[3].assigned);
 }
 
-TEST_P(MousePageTest, AGameEventLightsTheMouseAndLeavesTheProfileAlone)
-{
-    Plug();
-    ASSERT_TRUE(WaitFor([&] { return LoadedTimes(1); }));
-    const LightInfoRecord own = Page()->Profile().ReadLightInfo();
-    LightInfoRecord flash = own;
-    flash.light = own.light == 4 ? 1 : 4;
-    flash.red = static_cast<uint8_t>(own.red ^ 0xFF);
-
-    ASSERT_EQ(Page()->WriteLightState(flash), 1);
-    ASSERT_TRUE(WaitFor([&] { return Page()->IsWorkerIdle(); }));
-    EXPECT_EQ(BlockByte(kBlockBrightness), flash.light);
-    EXPECT_EQ(BlockByte(kBlockRed), flash.red);
-    EXPECT_EQ(Page()->Profile().ReadLightInfo().Bytes(), own.Bytes());
-
-    ASSERT_EQ(Page()->WriteSettings(), 1);  // the profile's lighting comes back
-    ASSERT_TRUE(WaitFor([&] { return Page()->IsWorkerIdle(); }));
-    EXPECT_EQ(BlockByte(kBlockRed), own.red);
-}
-
-TEST_P(MousePageTest, TheSameModeButtonSharesTheLightingAndHandsItToTheSyncThread)
-{
-    Plug();
-    ASSERT_TRUE(WaitFor([&] { return LoadedTimes(1); }));
-    auto* same = Control<QWidget>("deng_same_mode");
-    LightInfoRecord shared = Page()->Preview().State();
-    shared.selectItem = 1;  // breathing: every family has it
-    shared.light = 3;
-    shared.red = 0x12;
-    Page()->TakeSharedLighting(shared);
-    Page()->SetLightingSync(0);
-    ASSERT_TRUE(WaitFor([&] { return Page()->IsWorkerIdle(); }));
-
-    SendNotify(same, QStringLiteral("click"), 0);
-    ASSERT_TRUE(WaitFor([&] { return Page()->IsWorkerIdle(); }));
-    EXPECT_EQ(Page()->GetLightingSync(), 1);
-    EXPECT_EQ(Page()->Profile().ReadLightInfo().Bytes(), shared.Bytes());
-    EXPECT_EQ(BlockByte(kBlockBrightness), 3);
-    EXPECT_EQ(BlockByte(kBlockRed), 0x12);
-}
+INSTANTIATE_TEST_SUITE_P(Cable, MousePageOnCableTest, ::testing::Values(MouseConnection{"cable", false}),
+                         ConnectionName);

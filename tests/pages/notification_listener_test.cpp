@@ -1,5 +1,6 @@
 #include "devices/page/notification_listener.h"
 #include "devices/page/page_worker.h"
+#include "test_waits.h"
 #include "tools/devsim/simulator.h"
 
 #include <gtest/gtest.h>
@@ -14,18 +15,6 @@
 namespace {
 
 constexpr const char* kMouseNotify = "vhid:hid#vid_320f&pid_22a9&mi_00&col03#sim-mouse-1";
-
-// Polls until the condition holds or five seconds passed.
-bool Eventually(const std::function<bool()>& condition)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
 
 class ListenerTest : public ::testing::Test {
 protected:
@@ -59,7 +48,7 @@ TEST_F(ListenerTest, HandsOnCodesUntilClosed)
     ASSERT_TRUE(listener.Open(kMouseNotify));
     EXPECT_TRUE(listener.IsListening());
     ASSERT_TRUE(sim->Notify(devsim::Device::Mouse, 0x0401));
-    EXPECT_TRUE(Eventually([&] { return lastCode == 0x0401; }));
+    EXPECT_TRUE(PollUntil([&] { return lastCode == 0x0401; }));
     // A listener waiting in a read ends when asked, without being killed.
     listener.Close();
     EXPECT_FALSE(listener.IsListening());
@@ -70,7 +59,7 @@ TEST_F(ListenerTest, EndsByItselfWhenTheDeviceLeaves)
 {
     ASSERT_TRUE(listener.Open(kMouseNotify));
     sim->Unplug(devsim::Port::MouseCable);
-    EXPECT_TRUE(Eventually([&] { return !listener.IsListening(); }));
+    EXPECT_TRUE(PollUntil([&] { return !listener.IsListening(); }));
 }
 
 TEST_F(ListenerTest, NothingListensOnAnInterfaceThatFailedToOpen)
@@ -99,7 +88,7 @@ TEST(PageWorker, RunsJobsInOrderAndDropsTheRestWhenStopped)
     });
     worker.Post([&] { order.push_back(2); });
     release = true;
-    ASSERT_TRUE(Eventually([&] { return worker.IsIdle(); }));
+    ASSERT_TRUE(PollUntil([&] { return worker.IsIdle(); }));
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
     worker.Stop();
     EXPECT_FALSE(worker.Post([&] { order.push_back(3); }));

@@ -1,8 +1,8 @@
 #include "pages/velmora_usb_device.h"
+#include "qt_waits.h"
 #include "ui/controls/device_key_button.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -30,14 +30,6 @@ QStackedWidget* AddStack(QWidget* parent, const char* name, int tabs)
     for (int i = 0; i < tabs; ++i)
         stack->addWidget(new QWidget);
     return stack;
-}
-
-void RunEventsFor(int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 }  // namespace
@@ -139,7 +131,8 @@ TEST(PageBase, SyncRequestsCloseTogetherCauseOneRefresh)
     page.OnNotification(CVelmoraUSBDevice::kSyncRequestCode);
     page.OnNotification(CVelmoraUSBDevice::kSyncRequestCode);
     page.OnNotification(0x1002);  // another code: no refresh
-    RunEventsFor(250);
+    ASSERT_TRUE(RunEventsUntil([&] { return page.refreshes > 0; }));
+    ASSERT_TRUE(RunEventsFor(250));  // a second refresh would be due by then
     EXPECT_EQ(page.refreshes, 1);
 }
 

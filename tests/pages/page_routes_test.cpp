@@ -56,7 +56,7 @@ PageEvent EventFor(std::string_view type, std::string_view name, NameMatch match
 
 }  // namespace
 
-TEST(PageRoutes, EachPanelRowReachesItsPanelWithTheRowsFeature)
+TEST(PageRoutes, EachPanelRowReachesItsOwnPanelOnly)
 {
     RecordingPage page;
     auto* keys = new RecordingPanel<CKeySetControlUI>(&page);
@@ -74,11 +74,9 @@ TEST(PageRoutes, EachPanelRowReachesItsPanelWithTheRowsFeature)
             const PageEvent event = EventFor(row.type, row.name, row.match);
             for (const auto& [other, otherEvents] : panels)
                 otherEvents->clear();
-            const RouteResult result = page.Route(event);
             const std::string sender = event.name.toStdString();
-            EXPECT_EQ(result, row.thenWriteKeys ? RouteResult::TakenThenWriteKeys : RouteResult::Taken) << sender;
+            EXPECT_NE(page.Route(event), RouteResult::NotMine) << sender;
             ASSERT_EQ(events->size(), 1u) << sender;
-            EXPECT_EQ(events->front().feature, row.feature) << sender;
             EXPECT_EQ(events->front().name, event.name);
             EXPECT_EQ(events->front().index, event.index);
             for (const auto& [other, otherEvents] : panels)
@@ -86,6 +84,42 @@ TEST(PageRoutes, EachPanelRowReachesItsPanelWithTheRowsFeature)
         }
     }
     EXPECT_TRUE(page.events.empty());
+}
+
+// Rows of the window's notification tables, as written there.
+TEST(PageRoutes, PanelNotificationsReachTheirPanelAsItsFeature)
+{
+    RecordingPage page;
+    auto* keys = new RecordingPanel<CKeySetControlUI>(&page);
+    auto* macros = new RecordingPanel<CMacroControlUI>(&page);
+    auto* lights = new RecordingPanel<CLightControlUI>(&page);
+    auto* recoil = new RecordingPanel<CShootControlUI>(&page);
+    auto* profiles = new RecordingPanel<CDeviceProfileUI>(&page);
+    struct Case {
+        const char* type;
+        const char* sender;
+        std::vector<PageEvent>* panel;
+        PageFeature feature;
+        RouteResult result;
+    };
+    const RouteResult taken = RouteResult::Taken;
+    for (const Case& c : std::initializer_list<Case>{
+             {"click", "key_butt_keysave", &keys->events, PageFeature::Keys, taken},
+             {"selectchanged", "key_ComBox_check_3", &keys->events, PageFeature::Keys, taken},
+             {"click", "macro_btn_name_add", &macros->events, PageFeature::Macros, taken},
+             {"click", "macro_btn_save", &macros->events, PageFeature::Macros, RouteResult::TakenThenWriteKeys},
+             {"click", "color_option_3", &lights->events, PageFeature::Lighting, taken},
+             {"selectchanged", "deng_7audiocolor_check", &lights->events, PageFeature::AudioLight, taken},
+             {"selectchanged", "shoot_gun_op_2", &recoil->events, PageFeature::Recoil, taken},
+             {"click", "profile_fun_spread_btn", &profiles->events, PageFeature::Profiles, taken},
+         }) {
+        c.panel->clear();
+        PageEvent event = PageEvent::Of(c.type, c.sender, 1);
+        event.index = SplitControlName(event.name).index;
+        EXPECT_EQ(page.Route(event), c.result) << c.sender;
+        ASSERT_EQ(c.panel->size(), 1u) << c.sender;
+        EXPECT_EQ(c.panel->front().feature, c.feature) << c.sender;
+    }
 }
 
 TEST(PageRoutes, MacroChangesTheDevicePlaysAskForTheKeyWrite)

@@ -17,9 +17,9 @@
 #include "platform/folders.h"
 #include "profiles/json_file.h"
 #include "profiles/profile_paths.h"
+#include "qt_waits.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -126,10 +126,7 @@ protected:
     }
     void WaitForWorker()
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (!page_->IsWorkerIdle() && clock.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        ASSERT_TRUE(RunEventsUntil([this] { return page_->IsWorkerIdle(); }));
         QCoreApplication::processEvents();
     }
 

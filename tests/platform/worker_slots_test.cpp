@@ -1,4 +1,5 @@
 #include "platform/worker_slots.h"
+#include "test_waits.h"
 
 #include <atomic>
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ TEST(WorkerSlots, WorkerBlockedOnItsStopEventEndsWithinTheBound)
         while (!stop.Wait(1ms)) {
         }
     }));
-    started.Wait();
+    ASSERT_TRUE(started.Wait(kTestPatience));
     const auto results = slots.StopAll(1000ms);
     ASSERT_EQ(results.size(), 20u);
     EXPECT_EQ(results[0], EndResult::Ended);
@@ -46,16 +47,17 @@ TEST(WorkerSlots, OverrunningWorkerIsWaitedForNotAbandoned)
     std::atomic<bool> cleanedUp = false;
     ASSERT_TRUE(slots.Start(0, [&](const CStopEvent& stop) {
         stop.Wait();
-        release.Wait();  // stands for a last step that takes longer than allowed
+        // Stands for a last step that lasts until the stopper has given up waiting.
+        release.Wait(kTestPatience);
         cleanedUp = true;
     }));
-    std::thread releaser([&] {
-        std::this_thread::sleep_for(30ms);
+    slots.OnOverrun([&](int slot) {
+        EXPECT_EQ(slot, 0);
+        EXPECT_FALSE(cleanedUp);
         release.Set();
     });
     EXPECT_EQ(slots.StopAll(5ms)[0], EndResult::Overran);
     EXPECT_TRUE(cleanedUp);
-    releaser.join();
 }
 
 TEST(WorkerSlots, StartRefusesBadSlotsAndBusySlots)
@@ -76,9 +78,8 @@ TEST(WorkerSlots, FinishedWorkerSlotCanBeStartedAgain)
     CWorkerSlots slots(1);
     CStopEvent done;
     ASSERT_TRUE(slots.Start(0, [&](const CStopEvent&) { done.Set(); }));
-    done.Wait();
-    while (slots.IsRunning(0))
-        std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(done.Wait(kTestPatience));
+    ASSERT_TRUE(PollUntil([&] { return !slots.IsRunning(0); }));
     EXPECT_TRUE(slots.Start(0, [](const CStopEvent&) {}));
 }
 

@@ -1,7 +1,9 @@
 // The command channel against a scripted device on a bus of its own.
 
+#include "platform/interprocess_lock.h"
 #include "protocol/fake_device.h"
 #include "protocol/temp_bus.h"
+#include "test_waits.h"
 #include "transport/command_channel.h"
 
 #include <gtest/gtest.h>
@@ -84,7 +86,8 @@ protected:
     }
 
     // The device holds its answer to the first request until release_ is
-    // set; the future is ready once that request arrived.
+    // set (or the test's patience ran out); the future is ready once that
+    // request arrived.
     std::shared_future<void> HoldFirstAnswer()
     {
         auto arrived = std::make_shared<std::promise<void>>();
@@ -92,7 +95,7 @@ protected:
                                                                                         size_t index) {
             if (index == 0) {
                 arrived->set_value();
-                released.wait();
+                released.wait_for(kTestPatience);
             }
             return std::vector<Report>{Answer(request, memory_)};
         });
@@ -485,14 +488,14 @@ TEST_F(ChannelTest, AWaitForAnotherHandlesExchangeEndsWithTheTimeOut)
     CCommandChannel other;
     ASSERT_TRUE(other.CableInterface().Open(device_->HidPath().c_str(), true, true, true, false));
     other.SetOpen(true);
-    const std::shared_future<void> requestArrived = HoldFirstAnswer();
-    std::future<int> held = std::async(std::launch::async, [this] { return channel_.BeginConfig(); });
-    requestArrived.wait();
+    // The holder is in the middle of an exchange that outlasts the wait.
+    CInterprocessLock holder(other.CableInterface().ExchangeLockPath());
+    ASSERT_TRUE(holder.Lock(std::chrono::steady_clock::now() + kTestPatience));
     EXPECT_EQ(other.BeginConfig(), kResultBusy);
-    release_.set_value();
-    EXPECT_EQ(held.get(), kResultSuccess);
+    EXPECT_TRUE(device_->Requests().empty()) << "the waiting handle sent nothing while it waited";
+    holder.Unlock();
     EXPECT_EQ(other.BeginConfig(), kResultSuccess);
-    EXPECT_EQ(device_->Requests().size(), 2u) << "the waiting handle sent nothing while it waited";
+    EXPECT_EQ(device_->Requests().size(), 1u);
 
     std::ifstream log(dataHome + "/R214QX-LIT/Tarvex.log");
     const std::string written((std::istreambuf_iterator<char>(log)), {});
@@ -525,7 +528,7 @@ TEST_F(ChannelTest, LightFramesAreDroppedWhileAnotherExchangeRuns)
         uint8_t block[kInfoBlockSize];
         return channel_.ReadInfoBlock(block);
     });
-    requestArrived.wait();
+    ASSERT_EQ(requestArrived.wait_for(kTestPatience), std::future_status::ready);
     std::vector<uint8_t> colours(100, 0x7F);
     EXPECT_EQ(channel_.StreamLightFrame(colours.data(), 100), kResultSuccess);
     release_.set_value();

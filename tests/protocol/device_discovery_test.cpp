@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <thread>
@@ -150,6 +151,72 @@ TEST_F(DiscoveryTest, OneKeyboardTakesItsSecondSlotsOnTheSecondPass)
     UnplugAll();
     discovery_.RunPass();
     EXPECT_EQ(sink_.Take(), (std::vector<Event>{{'R', 0}, {'R', 1}, {'R', 2}, {'R', 3}}));
+}
+
+// Counts the times a folder is opened for listing.
+class FolderOpens {
+public:
+    explicit FolderOpens(const std::string& folder)
+        : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
+          watching_(fd_ >= 0 && ::inotify_add_watch(fd_, folder.c_str(), IN_OPEN) >= 0)
+    {
+    }
+    ~FolderOpens() { ::close(fd_); }
+    bool Watching() const { return watching_; }
+    // The opens since the last call.
+    int Take()
+    {
+        alignas(inotify_event) char events[4096];
+        int opens = 0;
+        for (ssize_t size; (size = ::read(fd_, events, sizeof events)) > 0;) {
+            for (char* at = events; at < events + size;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                opens += (event->mask & IN_ISDIR) != 0 ? 1 : 0;
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return opens;
+    }
+
+private:
+    int fd_;
+    bool watching_;
+};
+
+// With every slot held nothing can arrive: a pass lists no interfaces (the
+// bus folder is not even opened) and still notices a device that left.
+TEST_F(DiscoveryTest, WithEverySlotHeldOnlyDeparturesAreChecked)
+{
+    std::vector<int> slotOfDevice;
+    for (size_t row = 0; row < SupportedDeviceTable.size(); ++row) {
+        const DeviceRecord& r = SupportedDeviceTable[row];
+        const std::string name = vhid::InterfaceName(r.vendorId, r.productId, r.interfaceNumber,
+                                                     r.collectionNumber == 0 ? -1 : r.collectionNumber,
+                                                     "row" + std::to_string(row));
+        devices_.push_back(
+            std::make_unique<FakeDevice>(bus_.Directory(), name, ControlHello(r.vendorId, r.productId)));
+        DeviceRecord probe = ProbeFromPath(devices_.back()->HidPath().c_str());
+        probe.usagePage = r.usagePage;
+        probe.usage = r.usage;
+        int slot = -1;
+        ASSERT_TRUE(slots_.ClaimSlot(probe, &slot)) << row;
+        slotOfDevice.push_back(slot);
+    }
+    ASSERT_TRUE(slots_.AllSlotsHeld());
+    FolderOpens opens(bus_.Directory());
+    ASSERT_TRUE(opens.Watching());
+
+    discovery_.RunPass();
+    EXPECT_TRUE(sink_.Take().empty());
+    EXPECT_EQ(opens.Take(), 0);
+
+    devices_[4]->Unplug();
+    discovery_.RunPass();
+    EXPECT_EQ(sink_.Take(), (std::vector<Event>{{'R', slotOfDevice[4]}}));
+    EXPECT_EQ(opens.Take(), 0);
+
+    discovery_.RunPass();  // a slot is free again: the bus is listed
+    EXPECT_GT(opens.Take(), 0);
 }
 
 TEST_F(DiscoveryTest, ThreadReportsAndEndsWhenItsStopEventIsSet)

@@ -1,5 +1,7 @@
 #include "protocol/fake_device.h"
 
+#include "test_waits.h"
+
 #include "transport/command_frame.h"
 
 #include <cstring>
@@ -101,8 +103,7 @@ size_t FakeDevice::AcceptedCount() const
 bool FakeDevice::WaitForOpenCount(size_t count) const
 {
     std::unique_lock lock(mutex_);
-    return connectionsChanged_.wait_for(lock, std::chrono::seconds(1),
-                                        [&] { return connections_.size() <= count; });
+    return connectionsChanged_.wait_for(lock, kTestPatience, [&] { return connections_.size() <= count; });
 }
 
 std::string FakeDevice::HidPath() const

@@ -38,7 +38,7 @@ public:
     // Connections accepted so far, and those still open.
     size_t AcceptedCount() const;
     // True once no more than `count` connections are open (the host's closes
-    // reach the device a moment later); false when a second passes first.
+    // reach the device a moment later); false when the test's patience runs out first.
     bool WaitForOpenCount(size_t count) const;
 
 private:

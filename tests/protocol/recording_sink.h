@@ -1,6 +1,7 @@
 #pragma once
 // A discovery sink that records what it is told, in order.
 
+#include "test_waits.h"
 #include "transport/device_discovery.h"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ public:
     bool WaitFor(const Event& event)
     {
         std::unique_lock lock(mutex_);
-        return recorded_.wait_for(lock, std::chrono::seconds(5), [&] {
+        return recorded_.wait_for(lock, kTestPatience, [&] {
             return std::find(events_.begin(), events_.end(), event) != events_.end();
         });
     }

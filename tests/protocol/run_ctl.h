@@ -9,10 +9,12 @@
 #include <string>
 #include <utility>
 
-// Exit code and everything the tool printed, standard error included.
+// Exit code and everything the tool printed, standard error included. A tool
+// still running after a minute is ended (exit code 124), so no test waits for
+// it forever.
 inline std::pair<int, std::string> RunCtl(const std::string& arguments)
 {
-    const std::string command = std::string(KESTROVA_CTL_PATH) + " " + arguments + " 2>&1";
+    const std::string command = "timeout 60 " + std::string(KESTROVA_CTL_PATH) + " " + arguments + " 2>&1";
     std::FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr)
         return {-1, ""};

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <future>
 #include <numeric>
+#include <thread>
 
 namespace {
 
@@ -134,6 +135,41 @@ TEST_F(SimulatorTest, TwoHandlesAtOneDeviceNeverTakeEachOthersReplies)
     }
 }
 
+// Two threads at one channel, as the main thread and a page worker: the
+// frames of their chunked commands take turns, and each thread gets the
+// replies to its own frames.
+TEST_F(SimulatorTest, TwoThreadsAtOneChannelEachGetTheirOwnReplies)
+{
+    constexpr int kRounds = 12;
+    constexpr uint16_t kLength = 150;  // three frames on the cable, seven through the receiver
+    for (const bool receiver : {false, true}) {
+        SCOPED_TRACE(receiver ? "receiver" : "cable");
+        OpenMouse(receiver);
+        const std::vector<uint8_t> unchanged = Area(MemoryArea::Settings, 0, kLength);
+        int written = 0;
+        int readsRight = 0;
+        {
+            std::jthread writer([&] {
+                std::vector<uint8_t> block(kLength);
+                for (int round = 0; round < kRounds; ++round) {
+                    std::iota(block.begin(), block.end(), static_cast<uint8_t>(round));
+                    if (channel_.WriteMemory(block.data(), kLength, 512) != kResultSuccess)
+                        return;
+                    ++written;
+                }
+            });
+            std::vector<uint8_t> block(kLength);
+            for (int round = 0; round < kRounds; ++round)
+                readsRight += channel_.ReadMemory(block.data(), kLength, 0) == kResultSuccess && block == unchanged;
+        }
+        EXPECT_EQ(readsRight, kRounds);
+        EXPECT_EQ(written, kRounds);
+        std::vector<uint8_t> last(kLength);
+        std::iota(last.begin(), last.end(), static_cast<uint8_t>(kRounds - 1));
+        EXPECT_EQ(Area(MemoryArea::Settings, 512, kLength), last);
+    }
+}
+
 TEST_F(SimulatorTest, WidePayloadsArriveWholeThroughTheReceiver)
 {
     OpenMouse(true);
@@ -213,6 +249,7 @@ TEST_F(SimulatorTest, NotificationFloodDoesNotDisturbCommands)
     std::vector<uint8_t> keys(channel_.BlockSize());
     EXPECT_EQ(channel_.ReadKeyTable(keys.data()), kResultSuccess);
     flood.get();
+    EXPECT_EQ(keys, Area(MemoryArea::KeyTable, 0, keys.size()));
 }
 
 TEST_F(SimulatorTest, PulledMidExchangeFailsAndDiscoveryReleasesTheSlots)

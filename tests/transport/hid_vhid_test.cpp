@@ -2,16 +2,19 @@
 
 #include "transport/hid_device.h"
 #include "transport/vhid_device_stub.h"
+#include "test_waits.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <future>
 #include <thread>
 
 namespace {
 
 using namespace std::chrono_literals;
+
+// A read or write that is to succeed gets this long: the report is on its way.
+constexpr int kReportArrivesMs = 10000;
 
 const std::string kVendorName = "hid#vid_320f&pid_22a9&mi_01&col02#stub-1";
 const std::string kVendorPath = "vhid:" + kVendorName;
@@ -34,8 +37,7 @@ protected:
     // Waits until the stub has seen the frames the host sent.
     std::vector<vhid::Frame> ReceivedBy(VhidDeviceStub& device, size_t atLeast)
     {
-        for (int i = 0; i < 200 && device.Received().size() < atLeast; ++i)
-            std::this_thread::sleep_for(5ms);
+        PollUntil([&] { return device.Received().size() >= atLeast; });
         return device.Received();
     }
 
@@ -129,11 +131,11 @@ TEST_F(VirtualBusTest, WriteThenReadEchoesTheReport)
     ASSERT_TRUE(hid_.Open(kVendorPath.c_str(), true, true, true, false));
     const std::vector<uint8_t> request = CommandReport(0x42);
     uint32_t written = 99;
-    ASSERT_TRUE(hid_.Write(request.data(), 64, &written, 1000));
+    ASSERT_TRUE(hid_.Write(request.data(), 64, &written, kReportArrivesMs));
     EXPECT_EQ(written, 64u);
     std::vector<uint8_t> reply(64, 0);
     uint32_t read = 0;
-    ASSERT_TRUE(hid_.Read(reply.data(), 64, &read, 1000));
+    ASSERT_TRUE(hid_.Read(reply.data(), 64, &read, kReportArrivesMs));
     EXPECT_EQ(read, 64u);
     EXPECT_EQ(reply, request);
 }
@@ -146,10 +148,10 @@ TEST_F(VirtualBusTest, ShortReadTakesTheFirstBytesAndDropsTheRestOfTheReport)
     device.SendInputToAll(CommandReport(2));
     uint8_t head[4] = {};
     uint32_t read = 0;
-    ASSERT_TRUE(hid_.Read(head, sizeof head, &read, 1000));
+    ASSERT_TRUE(hid_.Read(head, sizeof head, &read, kReportArrivesMs));
     EXPECT_EQ(read, 4u);
     EXPECT_EQ(head[3], 1);
-    ASSERT_TRUE(hid_.Read(head, sizeof head, &read, 1000));
+    ASSERT_TRUE(hid_.Read(head, sizeof head, &read, kReportArrivesMs));
     EXPECT_EQ(head[3], 2);
 }
 
@@ -185,7 +187,7 @@ TEST_F(VirtualBusTest, TimeOutThenAFreshReadGetsTheNextReport)
     EXPECT_GE(std::chrono::steady_clock::now() - start, 50ms);
     EXPECT_EQ(read, 0u);
     device.SendInputToAll(CommandReport(9));
-    ASSERT_TRUE(hid_.Read(reply.data(), 64, &read, 1000));
+    ASSERT_TRUE(hid_.Read(reply.data(), 64, &read, kReportArrivesMs));
     EXPECT_EQ(reply[3], 9);
 }
 
@@ -196,20 +198,17 @@ class ReadInterruptionTest : public VirtualBusTest, public testing::WithParamInt
 
 TEST_P(ReadInterruptionTest, BlockedReadWakesAndFailsWithCountZero)
 {
-    AddDevice(kVendorName, VhidDeviceStub::Mode::kSilent);
+    VhidDeviceStub& stub = AddDevice(kVendorName, VhidDeviceStub::Mode::kSilent);
     auto hid = std::make_unique<CHidDevice>();
     ASSERT_TRUE(hid->Open(kVendorPath.c_str(), true, true, true, false));
-    uint8_t* buffer = hid->ReportBuffer(HidP_Input);
     CHidDevice* device = hid.get();
-    std::promise<void> started;
-    auto reader = std::async(std::launch::async, [&] {
-        uint32_t read = 77;
-        started.set_value();
-        const int result = device->Read(buffer, 64, &read, -1);
-        return std::make_pair(result, read);
-    });
-    started.get_future().wait();
-    std::this_thread::sleep_for(20ms);  // let the read block
+    uint8_t buffer[64];
+    int result = -1;
+    uint32_t read = 77;
+    // A report ends the read whatever the wake-up does.
+    Watchdog watchdog([&] { stub.SendInputToAll(CommandReport(1)); });
+    std::jthread reader([&] { result = device->Read(buffer, 64, &read, -1); });
+    ASSERT_TRUE(PollUntil([&] { return device->ActiveOperations() == 1; }));
     switch (GetParam()) {
     case Interruption::kClose:
         hid->Close();
@@ -222,8 +221,8 @@ TEST_P(ReadInterruptionTest, BlockedReadWakesAndFailsWithCountZero)
         hid.reset();
         break;
     }
-    ASSERT_EQ(reader.wait_for(2s), std::future_status::ready);
-    const auto [result, read] = reader.get();
+    reader.join();
+    EXPECT_FALSE(watchdog.Fired());
     EXPECT_EQ(result, 0);
     EXPECT_EQ(read, 0u);
 }
@@ -233,22 +232,21 @@ INSTANTIATE_TEST_SUITE_P(Interruptions, ReadInterruptionTest,
 
 TEST_F(VirtualBusTest, WriteToADeviceThatReadsNothingTimesOutAndCloseWakesABlockedWrite)
 {
-    AddDevice(kVendorName, VhidDeviceStub::Mode::kDeaf);
+    VhidDeviceStub& stub = AddDevice(kVendorName, VhidDeviceStub::Mode::kDeaf);
     ASSERT_TRUE(hid_.Open(kVendorPath.c_str(), true, true, true, false));
     const std::vector<uint8_t> request = CommandReport(1);
     int accepted = 0;
     while (accepted < 100000 && hid_.Write(request.data(), 64, nullptr, 10))
         ++accepted;
     ASSERT_LT(accepted, 100000);
-    auto writer = std::async(std::launch::async, [&] {
-        uint32_t written = 5;
-        const int result = hid_.Write(request.data(), 64, &written, -1);
-        return std::make_pair(result, written);
-    });
-    std::this_thread::sleep_for(20ms);
+    int result = -1;
+    uint32_t written = 5;
+    Watchdog watchdog([&] { stub.DropConnections(); });
+    std::jthread writer([&] { result = hid_.Write(request.data(), 64, &written, -1); });
+    ASSERT_TRUE(PollUntil([&] { return hid_.ActiveOperations() == 1; }));
     hid_.Close();
-    ASSERT_EQ(writer.wait_for(2s), std::future_status::ready);
-    const auto [result, written] = writer.get();
+    writer.join();
+    EXPECT_FALSE(watchdog.Fired());
     EXPECT_EQ(result, 0);
     EXPECT_EQ(written, 0u);
 }
@@ -257,14 +255,17 @@ TEST_F(VirtualBusTest, DeviceLeavingEndsABlockedReadAndLaterOpensFail)
 {
     VhidDeviceStub& device = AddDevice(kVendorName, VhidDeviceStub::Mode::kSilent);
     ASSERT_TRUE(hid_.Open(kVendorPath.c_str(), true, true, true, false));
-    auto reader = std::async(std::launch::async, [&] {
+    int result = -1;
+    Watchdog watchdog([&] { hid_.Close(); });
+    std::jthread reader([&] {
         uint8_t buffer[64];
-        return hid_.Read(buffer, 64, nullptr, -1);
+        result = hid_.Read(buffer, 64, nullptr, -1);
     });
-    std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(PollUntil([&] { return hid_.ActiveOperations() == 1; }));
     device.DropConnections();
-    ASSERT_EQ(reader.wait_for(2s), std::future_status::ready);
-    EXPECT_EQ(reader.get(), 0);
+    reader.join();
+    EXPECT_FALSE(watchdog.Fired());
+    EXPECT_EQ(result, 0);
     const std::vector<uint8_t> request = CommandReport(1);
     EXPECT_FALSE(hid_.Write(request.data(), 64, nullptr, 100));
     devices_.clear();
@@ -278,7 +279,7 @@ TEST_F(VirtualBusTest, ReportsKeptBeforeTheDeviceLeftAreStillRead)
     device.SendInputToAll(CommandReport(3));
     device.DropConnections();
     uint8_t buffer[64];
-    ASSERT_TRUE(hid_.Read(buffer, 64, nullptr, 1000));
+    ASSERT_TRUE(hid_.Read(buffer, 64, nullptr, kReportArrivesMs));
     EXPECT_EQ(buffer[3], 3);
     EXPECT_FALSE(hid_.Read(buffer, 64, nullptr, 1000));
 }
@@ -320,7 +321,7 @@ TEST_F(VirtualBusTest, UnknownFramesAreIgnoredAndOversizedFramesCloseTheConnecti
     device.SendToAll(vhid::EncodeFrame(vhid::kAck, std::vector<uint8_t>{1}));
     device.SendInputToAll(CommandReport(5));
     uint8_t buffer[64];
-    ASSERT_TRUE(hid_.Read(buffer, 64, nullptr, 1000));
+    ASSERT_TRUE(hid_.Read(buffer, 64, nullptr, kReportArrivesMs));
     EXPECT_EQ(buffer[3], 5);
 
     device.SendToAll({vhid::kInput, 0xFF, 0xFF});
@@ -414,8 +415,7 @@ TEST_F(VirtualBusTest, FlushQueueDropsKeptReports)
     VhidDeviceStub& device = AddDevice(kVendorName, VhidDeviceStub::Mode::kSilent);
     ASSERT_TRUE(hid_.Open(kVendorPath.c_str(), true, true, true, false));
     device.SendInputToAll(CommandReport(1));
-    device.SendInputToAll(CommandReport(2));
-    std::this_thread::sleep_for(20ms);
+    device.SendInputToAll(CommandReport(2));  // on the host's socket when it returns
     ASSERT_TRUE(hid_.FlushQueue());
     uint8_t buffer[64];
     EXPECT_FALSE(hid_.Read(buffer, 64, nullptr, 30));
@@ -429,9 +429,9 @@ TEST_F(VirtualBusTest, EveryHandleGetsItsOwnCopyOfAReport)
     ASSERT_TRUE(other.Open(kVendorPath.c_str(), true, true, true, false));
     device.SendInputToAll(CommandReport(6));
     uint8_t buffer[64];
-    ASSERT_TRUE(hid_.Read(buffer, 64, nullptr, 1000));
+    ASSERT_TRUE(hid_.Read(buffer, 64, nullptr, kReportArrivesMs));
     EXPECT_EQ(buffer[3], 6);
-    ASSERT_TRUE(other.Read(buffer, 64, nullptr, 1000));
+    ASSERT_TRUE(other.Read(buffer, 64, nullptr, kReportArrivesMs));
     EXPECT_EQ(buffer[3], 6);
 }
 

@@ -75,8 +75,8 @@ protected:
     {
         UseTestSkin();
         ASSERT_TRUE(window.Create(nullptr, QStringLiteral("controls")));
-        RunEventsUntil([] { return false; }, 5);  // let "windowinit" pass
-        window.notifies.clear();
+        ASSERT_TRUE(RunEventsUntil([this] { return !window.TypesFrom(QStringLiteral("root")).empty(); }));
+        window.notifies.clear();  // "windowinit"
         panel = window.FindControl("SelectPanel").As<CSelectPanelUI>();
         ASSERT_NE(panel, nullptr);
         for (const char* name : {"key_1", "key_2", "key_3"}) {

@@ -24,7 +24,7 @@ protected:
 
     bool WaitForMessages(size_t count)
     {
-        return RunEventsUntil([&] { return window.messages.size() >= count; }, 2000);
+        return RunEventsUntil([&] { return window.messages.size() >= count; });
     }
 
     QString socketName;
@@ -46,7 +46,7 @@ TEST_F(MessageSocketTest, UnknownNamesAreDroppedAndBytesArriveAsCopyData)
     ASSERT_TRUE(PostRegisteredMessageTo(socketName, QStringLiteral("nobody registered this"), 3090, 0));
     ASSERT_TRUE(PostRegisteredMessageTo(socketName, QString(), 1, 0, QByteArray("levels")));
     ASSERT_TRUE(WaitForMessages(1));
-    RunEventsUntil([] { return false; }, 20);
+    ASSERT_TRUE(RunEventsFor(20));
     ASSERT_EQ(window.messages.size(), 1u);
     EXPECT_EQ(window.messages[0].message, WM_COPYDATA);
     EXPECT_EQ(window.messages[0].bytes, QByteArray("levels"));
@@ -60,7 +60,7 @@ TEST_F(MessageSocketTest, GarbageDropsTheConnectionOnly)
     // A name that claims to be 2 GB long, and keeps coming.
     rogue.write(QByteArray("\x7f\xff\xff\xf0", 4) + QByteArray(2 << 20, 'a'));
     rogue.flush();
-    RunEventsUntil([&] { return rogue.state() == QLocalSocket::UnconnectedState; }, 2000);
+    RunEventsUntil([&] { return rogue.state() == QLocalSocket::UnconnectedState; });
 
     RegisterWindowMessage(QStringLiteral("after garbage"));
     ASSERT_TRUE(PostRegisteredMessageTo(socketName, QStringLiteral("after garbage"), 0, 0));
@@ -95,7 +95,7 @@ TEST_F(MessageSocketTest, SilentCrowdKeepsNoSenderOut)
         held.back()->connectToServer(MessageSocketPath(socketName));
         ASSERT_TRUE(held.back()->waitForConnected(1000));
     }
-    EXPECT_TRUE(RunEventsUntil([&] { return held.front()->state() == QLocalSocket::UnconnectedState; }, 2000));
+    EXPECT_TRUE(RunEventsUntil([&] { return held.front()->state() == QLocalSocket::UnconnectedState; }));
     RegisterWindowMessage(QStringLiteral("through the crowd"));
     ASSERT_TRUE(PostRegisteredMessageTo(socketName, QStringLiteral("through the crowd"), 0, 0));
     EXPECT_TRUE(WaitForMessages(1));

@@ -127,7 +127,7 @@ TEST(NotifyWindowTest, WindowInitArrivesOnceFromTheRoot)
     TestWindow window;
     ASSERT_TRUE(window.Create(nullptr, QStringLiteral("test")));
     EXPECT_TRUE(window.TypesFrom(QStringLiteral("root")).empty());  // not before the loop runs
-    RunEventsUntil([] { return false; }, 20);
+    ASSERT_TRUE(RunEventsFor(20));
     EXPECT_EQ(window.TypesFrom(QStringLiteral("root")), std::vector<QString>{"windowinit"});
 }
 
@@ -135,7 +135,7 @@ TEST_F(NotifyTest, EditRaisesSetFocusAndKillFocus)
 {
     window.show();
     window.activateWindow();
-    RunEventsUntil([&] { return window.isActiveWindow(); }, 500);
+    RunEventsUntil([&] { return window.isActiveWindow(); });
     QLineEdit* edit = Control<QLineEdit>("kelvo_DPI_edit_3");
     edit->setFocus();
     Control<QPushButton>("closebtn")->setFocus();
@@ -146,9 +146,10 @@ TEST_F(NotifyTest, ResizeRaisesWindowSizeFromTheRoot)
 {
     window.show();
     window.resize(500, 420);
-    RunEventsUntil([&] { return !window.TypesFrom(QStringLiteral("root")).empty(); }, 200);
-    const std::vector<QString> types = window.TypesFrom(QStringLiteral("root"));
-    EXPECT_NE(std::find(types.begin(), types.end(), QStringLiteral("windowsize")), types.end());
+    EXPECT_TRUE(RunEventsUntil([&] {
+        const std::vector<QString> types = window.TypesFrom(QStringLiteral("root"));
+        return std::find(types.begin(), types.end(), QStringLiteral("windowsize")) != types.end();
+    }));
 }
 
 class PageRecorder : public CNotifyPump {

@@ -1,15 +1,14 @@
 #pragma once
 // A window over the sample layouts of tests/ui/skin that records what it
-// is told, and a wait that runs the event loop.
+// is told, and the waits that run the event loop (qt_waits.h).
 
 #include "app/ui_init.h"
+#include "qt_waits.h"
 #include "ui/control_factory.h"
 #include "ui/dialog_builder.h"
 #include "ui/resource_manager.h"
 #include "ui/window_impl_base.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QThread>
 #include <QTimer>
 
@@ -35,6 +34,13 @@ struct SeenMessage {
     LPARAM lParam;
     QByteArray bytes;  // of a COPYDATASTRUCT, when the message carries one
     bool onWindowThread;
+};
+
+// A message handler that counts the messages that reach it.
+class CountingHandler : public IMessageHandler {
+public:
+    int count = 0;
+    LRESULT OnWindowMessage(UINT, WPARAM, LPARAM) override { return ++count; }
 };
 
 class TestWindow : public WindowImplBase {
@@ -96,17 +102,4 @@ private:
 inline void UseTestSkin()
 {
     PrepareToolkit(QStringLiteral(UI_TEST_SKIN));
-}
-
-// Runs the event loop until done() or the time is up; returns done().
-inline bool RunEventsUntil(const std::function<bool()>& done, int timeoutMs = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < timeoutMs) {
-        QEventLoop loop;
-        QTimer::singleShot(2, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return done();
 }

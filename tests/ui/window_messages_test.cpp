@@ -1,12 +1,13 @@
 // Messages between threads and windows: post, send, registered names,
 // bytes, and sends that must not hang when the window goes.
+#include "test_waits.h"
 #include "ui_test_support.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
-#include <future>
 #include <thread>
 
 namespace {
@@ -106,17 +107,16 @@ TEST_F(WindowMessagesTest, BytesTravelWithTheMessage)
 
 TEST_F(WindowMessagesTest, WaitingSendReturnsWhenTheWindowCloses)
 {
-    std::promise<void> aboutToSend;
-    std::future<LRESULT> result = std::async(std::launch::async, [&] {
-        aboutToSend.set_value();
-        return SendWindowMessage(window.GetHWND(), kDeviceLeft, 0, 0);
-    });
-    aboutToSend.get_future().wait();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));  // most likely waiting by now
+    LRESULT result = -1;
+    // Ending the messages releases the send whatever closing does.
+    Watchdog watchdog([] { EndWindowMessages(); });
+    std::jthread sender([&] { result = SendWindowMessage(window.GetHWND(), kDeviceLeft, 0, 0); });
+    ASSERT_TRUE(PollUntil([&] { return WaitingSends(window.GetHWND()) == 1; }));
     window.Close();
-    ASSERT_EQ(result.wait_for(std::chrono::seconds(5)), std::future_status::ready);
-    EXPECT_EQ(result.get(), 0);
-    RunEventsUntil([] { return false; }, 10);
+    sender.join();
+    EXPECT_FALSE(watchdog.Fired());
+    EXPECT_EQ(result, 0);
+    QCoreApplication::sendPostedEvents();
     for (const SeenMessage& message : window.messages)
         EXPECT_NE(message.message, kDeviceLeft);  // released, never run
 }
@@ -162,14 +162,16 @@ TEST(WindowMessagesGoneTest, PostedMessagesOfADeletedWindowAreDropped)
     auto* window = new TestWindow;
     ASSERT_TRUE(PostWindowMessage(window->GetHWND(), kDeviceArrived, 0, 0));
     delete window;
-    RunEventsUntil([] { return false; }, 10);  // nothing to crash on
+    // The same with a handler that outlives its endpoint, where a delivery would show.
+    CountingHandler handler;
+    auto endpoint = std::make_unique<CMessageEndpoint>(handler, false);
+    const WindowHandle handle = endpoint->Handle();
+    ASSERT_TRUE(PostWindowMessage(handle, kDeviceArrived, 0, 0));
+    endpoint.reset();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(handler.count, 0);
+    EXPECT_FALSE(PostWindowMessage(handle, kDeviceArrived, 0, 0));
 }
-
-class CountingHandler : public IMessageHandler {
-public:
-    int count = 0;
-    LRESULT OnWindowMessage(UINT, WPARAM, LPARAM) override { return ++count; }
-};
 
 TEST(BroadcastTest, ReachesTopLevelWindowsOnly)
 {

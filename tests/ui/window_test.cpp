@@ -17,8 +17,8 @@ protected:
     {
         UseTestSkin();
         ASSERT_TRUE(window.Create(nullptr, QStringLiteral("test")));
-        RunEventsUntil([] { return false; }, 5);  // let "windowinit" pass
-        window.notifies.clear();
+        ASSERT_TRUE(RunEventsUntil([this] { return !window.TypesFrom(QStringLiteral("root")).empty(); }));
+        window.notifies.clear();  // "windowinit"
     }
 
     std::vector<WPARAM> TimerIds() const
@@ -38,7 +38,7 @@ TEST_F(WindowTest, TimerFiresOnceWithItsId)
     ASSERT_TRUE(window.SetTimer(1011, 1));
     EXPECT_TRUE(window.IsTimerRunning(1011));
     EXPECT_TRUE(RunEventsUntil([&] { return !TimerIds().empty(); }));
-    RunEventsUntil([] { return false; }, 20);
+    ASSERT_TRUE(RunEventsFor(20));
     EXPECT_EQ(TimerIds(), std::vector<WPARAM>{1011});
     EXPECT_FALSE(window.IsTimerRunning(1011));
     EXPECT_EQ(window.notifies[0].sender, QStringLiteral("root"));
@@ -51,7 +51,7 @@ TEST_F(WindowTest, KilledTimerStaysSilentAndRestartedTimerFiresOnce)
     EXPECT_FALSE(window.KillTimer(1032));
     window.SetTimer(1055, 1, window.FindControl(QStringLiteral("closebtn")).Widget());
     window.SetTimer(1055, 5);  // restart: one expiry, the last control wins
-    RunEventsUntil([] { return false; }, 40);
+    ASSERT_TRUE(RunEventsFor(40));
     EXPECT_EQ(TimerIds(), std::vector<WPARAM>{1055});
     EXPECT_EQ(window.notifies[0].sender, QStringLiteral("root"));
 }
@@ -107,7 +107,7 @@ TEST_F(WindowTest, CloseSendsDestroyOnceAndStopsTimers)
     window.SetTimer(1011, 1);
     window.Close(7);
     window.Close(8);
-    RunEventsUntil([] { return false; }, 20);
+    ASSERT_TRUE(RunEventsFor(20));
     std::vector<UINT> seen;
     for (const SeenMessage& message : window.messages)
         seen.push_back(message.message);

@@ -141,7 +141,7 @@ int RunInfo(const CtlOptions& options)
 int RunSettings(const CtlOptions& options)
 {
     if (options.family != CtlFamily::kMouse) {
-        std::fprintf(stderr, "error: \"settings\" decodes the mouse's settings block only\n");
+        std::fprintf(stderr, "error: \"settings\" decodes the settings block of the mouse and the pad only\n");
         return kExitUsage;
     }
     CCommandChannel channel;

@@ -1,5 +1,6 @@
 #include "tools/ctl/ctl_decode.h"
 
+#include "devices/mousepad/mousepad_memory_map.h"
 #include "transport/command_frame.h"
 
 #include <array>
@@ -201,6 +202,20 @@ Fields DecodeMouseSettings(const uint8_t* block)
     for (const auto& [label, at] : choices)
         fields.emplace_back(label, Format("%u", block[at]));
     return fields;
+}
+
+Fields DecodeMousePadSettings(const uint8_t* block)
+{
+    return {
+        {"profile", Format("%u", block[kPadBlockProfile])},
+        {"light effect (device code)", Format("%u", block[kPadBlockEffect])},
+        {"brightness (0..4)", Format("%u", block[kPadBlockBrightness])},
+        {"speed (0..4)", Format("%d", kPadSpeedMax - block[kPadBlockSpeed])},
+        {"direction", Format("%u", block[kPadBlockDirection])},
+        {"multi-colour", YesNo(block[kPadBlockMultiColor])},
+        {"light colour", Colour(block + kPadBlockRed)},
+        {"bytes 9..20 (held)", HexBytes(block + kPadBlockBlue + 1, kPadBlockSize - kPadBlockBlue - 1)},
+    };
 }
 
 std::string DescribeKeyFunction(uint8_t type, uint8_t value1, uint8_t value2)

@@ -1,13 +1,10 @@
 #include "tools/ctl/ctl_profile.h"
 
 #include "devices/mouse/mouse_session.h"
-#include "profiles/json_access.h"
-#include "profiles/json_file.h"
 #include "profiles/profile_paths.h"
+#include "tools/ctl/ctl_values.h"
 
-#include <charconv>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 
 namespace {
@@ -43,7 +40,6 @@ constexpr NumberSetting kNumberSettings[] = {
 };
 
 constexpr std::string_view kDpiPrefix = "dpi";
-constexpr const char* kColourName = "colour";
 
 // One change asked for: a table setting, a stage's DPI or the light colour.
 struct Change {
@@ -52,21 +48,6 @@ struct Change {
     bool colour = false;
     int value = 0;
 };
-
-int UsageFailure(const std::string& message)
-{
-    std::fprintf(stderr, "error: %s\n", message.c_str());
-    return kExitUsage;
-}
-
-std::optional<int> ParseNumber(std::string_view text, int base = 10)
-{
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty())
-        return std::nullopt;
-    return value;
-}
 
 std::optional<Change> ParseChange(const std::string& assignment, std::string& problem)
 {
@@ -78,10 +59,9 @@ std::optional<Change> ParseChange(const std::string& assignment, std::string& pr
     const std::string name = assignment.substr(0, equals);
     const std::string_view text = equals == std::string::npos ? "" : std::string_view(assignment).substr(equals + 1);
     if (name == kColourName) {
-        const std::string_view hex = text.starts_with("#") ? text.substr(1) : text;
-        const std::optional<int> rgb = hex.size() == 6 ? ParseNumber(hex, 16) : std::nullopt;
-        if (!rgb || *rgb < 0)
-            return refuse("colour needs six hexadecimal digits, e.g. colour=FF8000");
+        const std::optional<int> rgb = ParseColour(text);
+        if (!rgb)
+            return refuse(kColourProblem);
         return Change{nullptr, -1, true, *rgb};
     }
     const std::optional<int> value = ParseNumber(text);
@@ -121,7 +101,7 @@ private:
 int CtlMouse::Open(const CtlOptions& options, bool needKeys)
 {
     if (options.family != CtlFamily::kMouse)
-        return UsageFailure("set, export and apply work on the mouse only");
+        return UsageFailure("set, export and apply work on the mouse and the pad only");
     if (int failed = OpenDevice(options, session_.Channel(), device_))
         return failed;
     session_.SetLightNames(ReadDefaultLightNames(DefaultLightNamesPath(), kMouseSlot));
@@ -182,24 +162,6 @@ bool ApplyChange(const Change& change, const CDpiMapping& dpi, MouseBlockValues&
         std::printf("  DPI stage %d = %d dpi (code %d)\n", change.stage, dpi.CodeToValue(code), code);
     }
     return true;
-}
-
-std::string FileProblem(const std::string& file)
-{
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error))
-        return file + ": no such file";
-    const Json::Value document = ReadJsonFile(file);
-    if (document.isNull())
-        return file + " is empty or not JSON";
-    const Json::Value& entry = ElementOf(MemberOf(document, "Device"), 0);
-    if (!entry.isObject())
-        return file + " is not a profile: it has no \"Device\" entry";
-    for (const char* section : {"DPIStages", "SystemStages", "ReportStages", "LightInfo"}) {
-        if (!MemberOf(entry, section).isObject())
-            return file + " is not a mouse profile: its entry has no \"" + section + "\" section";
-    }
-    return {};
 }
 
 // Stage codes the mouse's slider can't reach would be taken as other values.
@@ -318,16 +280,9 @@ int ReportSettingsWrite(const BlockWrite& write, uint8_t profile)
 
 int RunSet(const CtlOptions& options, const std::vector<std::string>& assignments)
 {
-    if (assignments.empty())
-        return UsageFailure("set needs at least one NAME=VALUE (see --help)");
-    std::vector<Change> changes;
-    for (const std::string& assignment : assignments) {
-        std::string problem;
-        const std::optional<Change> change = ParseChange(assignment, problem);
-        if (!change)
-            return UsageFailure(problem);
-        changes.push_back(*change);
-    }
+    const std::optional<std::vector<Change>> changes = ParseChanges<Change>(assignments, ParseChange);
+    if (!changes)
+        return kExitUsage;
     CtlMouse mouse;
     if (int failed = mouse.Open(options, false))
         return failed;
@@ -336,7 +291,7 @@ int RunSet(const CtlOptions& options, const std::vector<std::string>& assignment
     MouseBlockValues values = session.Values();
     const CDpiMapping dpi = session.Dpi();
     std::printf("device profile %u:\n", mouse.Profile());
-    for (const Change& change : changes) {
+    for (const Change& change : *changes) {
         if (!ApplyChange(change, dpi, values))
             return kExitExchangeFailed;
     }
@@ -369,7 +324,9 @@ int RunExport(const CtlOptions& options, const std::string& file)
 // The file is only read: the session keeps the values in memory.
 int RunApply(const CtlOptions& options, const std::string& file)
 {
-    if (const std::string problem = FileProblem(file); !problem.empty())
+    if (const std::string problem =
+            ProfileFileProblem(file, "mouse", {"DPIStages", "SystemStages", "ReportStages", "LightInfo"});
+        !problem.empty())
         return UsageFailure(problem);
     CtlMouse mouse;
     if (int failed = mouse.Open(options, true))

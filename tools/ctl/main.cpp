@@ -2,6 +2,7 @@
 
 #include "tools/ctl/ctl_commands.h"
 #include "tools/ctl/ctl_memory.h"
+#include "tools/ctl/ctl_pad.h"
 #include "tools/ctl/ctl_profile.h"
 
 #include <QCoreApplication>
@@ -20,7 +21,7 @@ constexpr const char* kUsage =
     "commands:\n"
     "  list       every HID interface, and the table row and slot it matches, or why not\n"
     "  info       the device's information block\n"
-    "  settings   the mouse's current settings block, field by field\n"
+    "  settings   the current settings block of the mouse or the pad, field by field\n"
     "  keys       the device's key table, with each key's function\n"
     "  watch      the device's notifications as they arrive (Ctrl-C ends)\n"
     "  macros     the device's macro memory, decoded (simulated devices only)\n"
@@ -31,6 +32,9 @@ constexpr const char* kUsage =
     "             lift-off=0|1, effect=0..11, brightness=0..4, speed=0..4, colour=RRGGBB\n"
     "  export FILE  the mouse's settings and keys as a mouse profile file\n"
     "  apply FILE   a mouse profile file's settings and keys to the mouse\n"
+    "  with --device pad, set, export and apply change the mouse pad's lighting:\n"
+    "             set effect=0..8, brightness=0..4, speed=0..4, direction=0|1, multi-colour=0|1,\n"
+    "             colour=RRGGBB; export FILE and apply FILE with a mouse pad profile file\n"
     "\n"
     "options:\n"
     "  --device mouse|keyboard|pad   which device (default: mouse)\n"
@@ -79,18 +83,19 @@ int Dispatch(std::string_view command, const std::vector<std::string>& arguments
     if (wanted >= 0 && arguments.size() != static_cast<size_t>(wanted))
         return UsageError(wanted == 0 ? "\"" + std::string(command) + "\" takes no arguments"
                                       : "\"" + std::string(command) + "\" needs one FILE");
+    const bool pad = options.family == CtlFamily::kMousePad;
     if (command == "set")
-        return RunSet(options, arguments);
+        return pad ? RunPadSet(options, arguments) : RunSet(options, arguments);
     if (command == "export")
-        return RunExport(options, arguments.front());
+        return pad ? RunPadExport(options, arguments.front()) : RunExport(options, arguments.front());
     if (command == "apply")
-        return RunApply(options, arguments.front());
+        return pad ? RunPadApply(options, arguments.front()) : RunApply(options, arguments.front());
     if (command == "list")
         return RunList();
     if (command == "info")
         return RunInfo(options);
     if (command == "settings")
-        return RunSettings(options);
+        return pad ? RunPadSettings(options) : RunSettings(options);
     if (command == "keys")
         return RunKeys(options);
     if (command == "watch")

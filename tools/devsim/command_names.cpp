@@ -1,6 +1,6 @@
 #include "tools/devsim/command_names.h"
 
-#include "transport/command_frame.h"
+#include "tools/devsim/device_protocol.h"
 
 #include <algorithm>
 #include <cctype>

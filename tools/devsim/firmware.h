@@ -3,8 +3,7 @@
 // of the 64-byte command protocol. One CFirmware per physical device; the
 // mouse keeps the same one on its cable and behind its receiver.
 
-#include "transport/command_frame.h"
-#include "transport/device_memory.h"
+#include "tools/devsim/device_protocol.h"
 
 #include <array>
 #include <cstdint>
@@ -32,7 +31,7 @@ constexpr size_t kMemoryAreaCount = 10;
 const char* AreaName(MemoryArea area);
 std::optional<MemoryArea> AreaByName(std::string_view name);
 
-// Status bytes beyond the shared ones (transport/device_memory.h).
+// Status bytes beyond those every device has (device_protocol.h).
 constexpr size_t kStatusWireless = 3;
 constexpr size_t kStatusAreaSize = 56;
 

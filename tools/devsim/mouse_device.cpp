@@ -6,8 +6,9 @@ namespace devsim {
 
 namespace {
 
+constexpr uint16_t kFirmwareVersion = 0x0106;  // the current one: no update offered
 constexpr uint8_t kMacroUnits = 32;  // 4 KB of macro memory
-constexpr uint16_t kSensor = kSensor3395;  // 50 dpi per step from 50
+constexpr uint16_t kSensor = 0x3395;  // 50 dpi per step from 50
 constexpr size_t kRecoilSize = 4096;
 
 // Key table positions of the eleven keys. The firmware keeps the two side
@@ -65,7 +66,7 @@ FirmwareImage MouseFirmware()
 {
     FirmwareImage image;
     image.name = "mouse";
-    image.version = kMouseCurrentFirmware;
+    image.version = kFirmwareVersion;
     image.areas[static_cast<size_t>(MemoryArea::Info)] = BuildInfoBlock(
         {kMouseKeyCount, kMacroUnits, kInfoSetUpNew, kSensor, 50, 519, 50});
     std::vector<uint8_t> settings(kMouseProfileCount * kMouseProfileSpan, 0);

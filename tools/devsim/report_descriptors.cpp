@@ -1,6 +1,6 @@
 #include "tools/devsim/report_descriptors.h"
 
-#include "transport/command_frame.h"
+#include "tools/devsim/device_protocol.h"
 
 namespace devsim {
 

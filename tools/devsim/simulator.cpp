@@ -29,7 +29,7 @@ struct ProfileButton {
 constexpr ProfileButton kProfileButtons[] = {
     {Device::Mouse, kMouseProfileCount, true},
     {Device::Keyboard, kKeyboardProfileCount, true},
-    {Device::MousePad, 8, false},
+    {Device::MousePad, kMousePadProfileCount, false},
     {Device::Headset, 8, false},
 };
 

@@ -2,7 +2,7 @@
 
 #include "tools/devsim/command_names.h"
 #include "tools/devsim/report_descriptors.h"
-#include "transport/command_frame.h"
+#include "tools/devsim/device_protocol.h"
 
 #include <chrono>
 #include <cstdio>

@@ -4,6 +4,7 @@
 #include "protocol/run_ctl.h"
 #include "protocol/temp_bus.h"
 #include "tools/devsim/simulator.h"
+#include "transport/command_frame.h"
 
 #include <gtest/gtest.h>
 

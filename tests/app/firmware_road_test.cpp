@@ -18,33 +18,20 @@
 #include "tools/devsim/control_server.h"
 #include "tools/devsim/simulator.h"
 
+#include "qt_waits.h"
+
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
 using devsim::Device;
 using devsim::Port;
-
-bool WaitFor(const std::function<bool()>& condition, int ms = 15000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 // The main window with the user's answers given here and the update
 // program looked for in the test's own folder.
@@ -123,7 +110,7 @@ protected:
     {
         sim->SetFirmwareVersion(Device::Mouse, version);
         ASSERT_TRUE(sim->Plug(Port::MouseCable));
-        ASSERT_TRUE(WaitFor([&] { return Mouse() && Mouse()->LoadCount() >= 1; }));
+        ASSERT_TRUE(RunEventsUntil([&] { return Mouse() && Mouse()->LoadCount() >= 1; }));
     }
     // Watches the settings window while the update runs: hides the main
     // window to the tray once (the settings window must stay), and closes
@@ -166,10 +153,10 @@ TEST_F(FirmwareRoadTest, TheUpdateRunsToTheEndAndTheMouseIsReadWithItsNewFirmwar
     SeenRows seen;
     WatchSettings(seen);
     PlugMouse(0x0105);
-    ASSERT_TRUE(WaitFor([&] { return !window.told.isEmpty(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return !window.told.isEmpty(); }));
     EXPECT_EQ(window.told, QStringList{"UpdateTiShiText"});
-    ASSERT_TRUE(WaitFor([&] { return seen.mouseAtEnd.state == UpdateState::UpToDate; }));
-    ASSERT_TRUE(WaitFor([&] { return MouseWorks(2) && Mouse()->FirmwareVersion() == 0x0106; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return seen.mouseAtEnd.state == UpdateState::UpToDate; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return MouseWorks(2) && Mouse()->FirmwareVersion() == 0x0106; }));
 
     EXPECT_TRUE(seen.opened);
     EXPECT_EQ(seen.mostProgress, 100);
@@ -209,14 +196,14 @@ TEST_P(UnfinishedRoadTest, LeavesAWorkingMouseAndSaysSo)
     WatchSettings(seen);
     PlugMouse(0x0105);
     const int loads = Mouse()->LoadCount();
-    ASSERT_TRUE(WaitFor([&] { return window.told.size() == 2; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return window.told.size() == 2; }));
     EXPECT_EQ(window.told, (QStringList{"UpdateTiShiText", GetParam().told}));
-    ASSERT_TRUE(WaitFor([&] { return MouseWorks(loads + 1); })) << "the mouse is read again";
+    ASSERT_TRUE(RunEventsUntil([&] { return MouseWorks(loads + 1); })) << "the mouse is read again";
     EXPECT_FALSE(NoDeviceShown());
     EXPECT_EQ(sim->FirmwareVersion(Device::Mouse), 0x0105);
     // The page still works: a setting reaches the mouse.
     Mouse()->SetDpiStageColor(0, 1, 2, 3);
-    EXPECT_TRUE(WaitFor([&] { return Mouse()->IsWorkerIdle() && Mouse()->LastWriteResult() == kResultSuccess; }));
+    EXPECT_TRUE(RunEventsUntil([&] { return Mouse()->IsWorkerIdle() && Mouse()->LastWriteResult() == kResultSuccess; }));
     EXPECT_EQ(window.told.size(), 2) << "offered once a run";
     EXPECT_EQ(seen.opened, updaterThere);
     if (updaterThere) {
@@ -230,7 +217,7 @@ TEST_F(FirmwareRoadTest, TheSettingsWindowListsThePresentDevicesWithTheirFirmwar
     sim->SetFirmwareVersion(Device::Keyboard, 0x0105);
     PlugMouse(0x0106);
     ASSERT_TRUE(sim->Plug(Port::Keyboard));
-    ASSERT_TRUE(WaitFor([&] { return window.DeviceList().VisibleCount() == 2; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return window.DeviceList().VisibleCount() == 2; }));
     // The rows of the settings window the user opens (it runs modally: read
     // and closed from a timer while it is open).
     const auto rowsShown = [&] {
@@ -254,6 +241,6 @@ TEST_F(FirmwareRoadTest, TheSettingsWindowListsThePresentDevicesWithTheirFirmwar
                                        {"app_device_name_text", "V2.3.0.1"}}));
 
     sim->Unplug(Port::Keyboard);
-    ASSERT_TRUE(WaitFor([&] { return window.DeviceList().VisibleCount() == 1; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return window.DeviceList().VisibleCount() == 1; }));
     EXPECT_EQ(rowsShown(), (QList<Row>{{"ms_device_name_text", "V0106"}, {"app_device_name_text", "V2.3.0.1"}}));
 }

@@ -2,23 +2,12 @@
 // login manager on a bus of the test's own announces them, the main window
 // follows, and the simulated devices are what the pages read.
 
-#include "app/main_wnd.h"
-#include "app/registered_messages.h"
-#include "app/ui_init.h"
 #include "devices/mouse/mouse_lighting.h"
 #include "devices/mouse/mouse_memory_map.h"
+#include "pages/simulated_program.h"
 #include "pages/velmora_mouse_device.h"
-#include "platform/diag_log.h"
-#include "platform/folders.h"
-#include "platform/product.h"
 #include "tests/platform/logind_stand_in.h"
-#include "tools/devsim/simulator.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,41 +15,15 @@ namespace {
 using devsim::Device;
 using devsim::Port;
 
-bool WaitFor(const std::function<bool()>& condition, int ms = 8000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
-class SleepRoadTest : public ::testing::TestWithParam<Port> {
+class SleepRoadTest : public SimulatedProgram<::testing::TestWithParam<Port>> {
 protected:
     void SetUp() override
     {
-        setenv("XDG_DATA_HOME", home.path().toUtf8().constData(), 1);
-        const QString bus = home.filePath("bus");
-        setenv("KESTROVA_VHID_DIR", bus.toUtf8().constData(), 1);
-        QDir(home.path()).mkdir(kLogFolderName);
-        QDir(home.path()).mkdir("bus");
-        sim = std::make_unique<devsim::CDeviceSimulator>(bus.toStdString());
-        ASSERT_TRUE(sim->Start());
+        SimulatedProgram::SetUp();
         ASSERT_TRUE(systemBus.IsRunning()) << "dbus-daemon did not start";
         ASSERT_TRUE(logind.IsRegistered());
-        ASSERT_TRUE(PrepareToolkit(QString::fromStdString(ResourceFolder(kSkinFolderName))));
-        ASSERT_TRUE(RegisterInstanceMessage());
-        ASSERT_TRUE(window.Create(nullptr, kProductTitle));
         window.FollowSleep(systemBus.Connect("program"));
-        ASSERT_TRUE(WaitFor([&] { return logind.HeldInhibitors() == 1; }));
-    }
-    void TearDown() override
-    {
-        window.Close(IDCANCEL);
-        sim->Stop();
+        ASSERT_TRUE(RunEventsUntil([&] { return logind.HeldInhibitors() == 1; }));
     }
 
     CVelmoraMouseDevice* Mouse() { return qobject_cast<CVelmoraMouseDevice*>(window.Pages().mice.value(0)); }
@@ -87,26 +50,19 @@ protected:
     void Sleep()
     {
         ASSERT_TRUE(logind.AnnounceSleep(true));
-        ASSERT_TRUE(WaitFor([&] { return window.IsSuspended(); }));
+        ASSERT_TRUE(RunEventsUntil([&] { return window.IsSuspended(); }));
         // The machine sleeps once the program let its inhibitor go.
-        ASSERT_TRUE(WaitFor([&] { return logind.HeldInhibitors() == 0; }));
+        ASSERT_TRUE(RunEventsUntil([&] { return logind.HeldInhibitors() == 0; }));
     }
     void Wake()
     {
         ASSERT_TRUE(logind.AnnounceSleep(false));
-        ASSERT_TRUE(WaitFor([&] { return !window.IsSuspended(); }));
-        ASSERT_TRUE(WaitFor([&] { return logind.HeldInhibitors() == 1; })) << "ready for the next sleep";
-    }
-    void RunFor(int ms)
-    {
-        WaitFor([] { return false; }, ms);
+        ASSERT_TRUE(RunEventsUntil([&] { return !window.IsSuspended(); }));
+        ASSERT_TRUE(RunEventsUntil([&] { return logind.HeldInhibitors() == 1; })) << "ready for the next sleep";
     }
 
-    QTemporaryDir home;
-    std::unique_ptr<devsim::CDeviceSimulator> sim;
     CPrivateBus systemBus;
     CLogindStandIn logind{systemBus};
-    CMainWnd window;
 };
 
 std::string PortName(const ::testing::TestParamInfo<Port>& info)
@@ -122,9 +78,9 @@ TEST_P(SleepRoadTest, AfterResumeThePagesShowWhatTheDevicesHoldAndTheirLightingR
 {
     ASSERT_TRUE(sim->Plug(GetParam()));
     ASSERT_TRUE(sim->Plug(Port::Keyboard));
-    ASSERT_TRUE(WaitFor([&] { return Settled(Mouse(), 1) && Settled(Keyboard(), 0); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return Settled(Mouse(), 1) && Settled(Keyboard(), 0); }));
     CVelmoraMouseDevice* mouse = Mouse();
-    ASSERT_TRUE(WaitFor([&] { return mouse->IsLightingRunning(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return mouse->IsLightingRunning(); }));
     // What the program drives on the keyboard (a streamed frame).
     const std::array<uint8_t, 6> frame{1, 2, 3, 4, 5, 6};
     ASSERT_EQ(Keyboard()->Channel().StreamLightFrame(frame.data(), frame.size()), kResultSuccess);
@@ -137,22 +93,22 @@ TEST_P(SleepRoadTest, AfterResumeThePagesShowWhatTheDevicesHoldAndTheirLightingR
     EXPECT_EQ(mouse->GetLightingControl(), 0);
     const uint8_t asleep = SimulatedEffect() == kEffectBreathing ? kEffectStatic : kEffectBreathing;
     SetSimulatedEffect(asleep);  // changed on the device while the computer sleeps
-    RunFor(300);
+    RunEventsFor(300);
     EXPECT_EQ(mouse->LoadCount(), loads) << "nothing is read while asleep";
 
     Wake();
-    ASSERT_TRUE(WaitFor([&] { return Settled(mouse, loads + 1); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return Settled(mouse, loads + 1); }));
     EXPECT_EQ(mouse->Preview().State().selectItem, asleep);
     EXPECT_TRUE(mouse->IsLightingRunning());
     EXPECT_EQ(mouse->GetLightingControl(), 1);
-    EXPECT_TRUE(WaitFor([&] { return !sim->HostDrivesLighting(Device::Keyboard); })) << "lighting given back";
+    EXPECT_TRUE(RunEventsUntil([&] { return !sim->HostDrivesLighting(Device::Keyboard); })) << "lighting given back";
     EXPECT_EQ(window.CurrentPage(), shown);
 }
 
 TEST_P(SleepRoadTest, AResumeReadsNeitherADeviceGoneMeanwhileNorOneBeingUpdated)
 {
     ASSERT_TRUE(sim->Plug(GetParam()));
-    ASSERT_TRUE(WaitFor([&] { return Settled(Mouse(), 1); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return Settled(Mouse(), 1); }));
     CVelmoraMouseDevice* mouse = Mouse();
     const int loads = mouse->LoadCount();
 
@@ -161,7 +117,7 @@ TEST_P(SleepRoadTest, AResumeReadsNeitherADeviceGoneMeanwhileNorOneBeingUpdated)
     mouse->Channel().SetSuspended(true);
     Sleep();
     Wake();
-    RunFor(1500);
+    RunEventsFor(1500);
     EXPECT_TRUE(mouse->Channel().IsSuspended());
     EXPECT_EQ(mouse->LoadCount(), loads);
     mouse->SetUpdating(false);
@@ -170,9 +126,9 @@ TEST_P(SleepRoadTest, AResumeReadsNeitherADeviceGoneMeanwhileNorOneBeingUpdated)
     // Gone while the computer slept: nothing is there to read after resume.
     Sleep();
     sim->Unplug(GetParam());
-    ASSERT_TRUE(WaitFor([&] { return !mouse->Channel().IsOpen(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return !mouse->Channel().IsOpen(); }));
     Wake();
-    RunFor(1500);
+    RunEventsFor(1500);
     EXPECT_EQ(mouse->LoadCount(), loads);
     EXPECT_EQ(window.DeviceList().VisibleCount(), 0);
     EXPECT_TRUE(window.IsNoDeviceShown());

@@ -4,28 +4,15 @@
 #include "platform/diag_log.h"
 #include "platform/sleep_watch.h"
 #include "logind_stand_in.h"
+#include "qt_waits.h"
 #include "temp_home.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-
-bool WaitFor(const std::function<bool()>& condition)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > 5000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 class SleepWatchTest : public ::testing::Test {
 protected:
@@ -56,7 +43,7 @@ TEST_F(SleepWatchTest, TheInhibitorDelaysSleepUntilTheStepsAreDoneAndComesBackAf
     CLogindStandIn logind(bus);
     ASSERT_TRUE(logind.IsRegistered());
     ASSERT_TRUE(watch.Start(bus.Connect("watch")));
-    ASSERT_TRUE(WaitFor([&] { return watch.HoldsInhibitor(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return watch.HoldsInhibitor(); }));
     EXPECT_EQ(logind.LastInhibit(),
               (QStringList{"sleep", "Kestrova test", "Device settings are put back after sleep", "delay"}));
     EXPECT_EQ(logind.HeldInhibitors(), 1);
@@ -65,14 +52,14 @@ TEST_F(SleepWatchTest, TheInhibitorDelaysSleepUntilTheStepsAreDoneAndComesBackAf
     EXPECT_EQ(logind.HeldInhibitors(), 1);
 
     ASSERT_TRUE(logind.AnnounceSleep(true));
-    ASSERT_TRUE(WaitFor([&] { return suspends == 1; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return suspends == 1; }));
     EXPECT_EQ(logind.HeldInhibitors(), 1) << "held while the steps run";
     watch.SleepReady();
-    EXPECT_TRUE(WaitFor([&] { return logind.HeldInhibitors() == 0; }));
+    EXPECT_TRUE(RunEventsUntil([&] { return logind.HeldInhibitors() == 0; }));
 
     ASSERT_TRUE(logind.AnnounceSleep(false));
-    ASSERT_TRUE(WaitFor([&] { return resumes == 1; }));
-    EXPECT_TRUE(WaitFor([&] { return logind.HeldInhibitors() == 1; })) << "taken again for the next sleep";
+    ASSERT_TRUE(RunEventsUntil([&] { return resumes == 1; }));
+    EXPECT_TRUE(RunEventsUntil([&] { return logind.HeldInhibitors() == 1; })) << "taken again for the next sleep";
     EXPECT_EQ(logind.InhibitCalls(), 2);
     EXPECT_EQ(suspends, 1);
     EXPECT_EQ(LogLines("SleepWatch>"), 0);
@@ -85,7 +72,7 @@ TEST_F(SleepWatchTest, WithoutABusOrALoginManagerTheLogSaysSoOnce)
     EXPECT_EQ(LogLines("SleepWatch>no system bus"), 1);
 
     ASSERT_TRUE(watch.Start(bus.Connect("watch")));  // a bus, but nobody answers for the login manager
-    ASSERT_TRUE(WaitFor([&] { return LogLines("SleepWatch>no login manager") == 1; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return LogLines("SleepWatch>no login manager") == 1; }));
     EXPECT_FALSE(watch.HoldsInhibitor());
     EXPECT_EQ(LogLines("SleepWatch>"), 2);
 }

@@ -263,7 +263,13 @@ void CDeviceProfileUI::ShowBindingOption()
     check.SetEnabled(supported);
     FindSubControlByName(this, QString::fromLatin1(kBindPrograms)).SetEnabled(enabled);
     FindSubControlByName(this, QString::fromLatin1(kBindUnsupported)).SetVisible(!supported);
-    if (enabled)
+    UpdateBindingPoll();
+}
+
+// The window in front is asked for only while some profile has a program to follow.
+void CDeviceProfileUI::UpdateBindingPoll()
+{
+    if (bindings_ && bindings_->IsSupported() && bindings_->IsEnabled() && bindings_->HasBoundPrograms())
         bindingPoll_.start();
     else
         bindingPoll_.stop();
@@ -287,4 +293,5 @@ void CDeviceProfileUI::TakeBoundPrograms()
     if (!bindings_->SetPrograms(list->GetCurrentProfileId(), SplitPrograms(text)))
         Trace("profile bindings: the programs could not be saved");
     ShowProfiles();  // shows the names as kept (trimmed, without repeats)
+    UpdateBindingPoll();
 }

@@ -44,6 +44,7 @@ private:
     void RevertNameEdit();
     void ShowOperationTabs();
     void ShowBindingOption();
+    void UpdateBindingPoll();
     void TakeBoundPrograms();
     void EnableBindings(bool enabled);
 

@@ -123,6 +123,12 @@ std::vector<std::string> CProfileBindingController::ProgramsOf(const std::string
     return {};
 }
 
+bool CProfileBindingController::HasBoundPrograms() const
+{
+    return std::any_of(bindings_.begin(), bindings_.end(),
+                       [](const ProfileBinding& binding) { return !binding.programs.empty(); });
+}
+
 int CProfileBindingController::BoundProfileIndex(const ProgramNames& program) const
 {
     if (program.empty())

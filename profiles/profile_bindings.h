@@ -40,6 +40,9 @@ public:
     // are dropped.
     bool SetPrograms(const std::string& profileId, const std::vector<std::string>& programs);
     std::vector<std::string> ProgramsOf(const std::string& profileId) const;
+    // True when some profile has a program to follow: only then is the
+    // window in front worth asking for.
+    bool HasBoundPrograms() const;
 
     // Run every kBindingPollMilliseconds.
     void Poll();

@@ -120,3 +120,13 @@ TEST_F(ProfileBindingsTest, NewBindingCountsForTheProgramAlreadyInFront)
     bindings.Poll();
     EXPECT_EQ(Current(), "racer");
 }
+
+// The window in front is asked for only while this holds.
+TEST_F(ProfileBindingsTest, SomethingIsFollowedOnlyWhileAProgramIsBound)
+{
+    EXPECT_TRUE(bindings.HasBoundPrograms());
+    ASSERT_TRUE(bindings.SetPrograms("shooter", {}));
+    EXPECT_TRUE(bindings.HasBoundPrograms()) << "the racer's program is left";
+    ASSERT_TRUE(bindings.SetPrograms("racer", {" ", "bin/x"}));
+    EXPECT_FALSE(bindings.HasBoundPrograms()) << "names that are dropped bind nothing";
+}
